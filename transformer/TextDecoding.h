@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace transformer {
+
+// The 8-bit code pages that text without a byte-order mark is read in when it is not valid UTF-8.
+enum class EightBitCodePage
+{
+    Windows1252,
+    Iso8859_1,
+    Iso8859_15,
+};
+
+// The fallback of this system: its own 8-bit code page, or Windows-1252 where it uses UTF-8.
+EightBitCodePage fallbackCodePage();
+
+// Decodes a whole text held in memory by the program's one reading rule (a byte-order mark selects
+// UTF-8/16/32 and is dropped; otherwise each line that is valid UTF-8 is read as UTF-8, any other
+// line in the fallback code page) and returns it as UTF-8. Line breaks are kept as they are.
+std::string decodeToUtf8(std::string_view bytes, EightBitCodePage fallback = fallbackCodePage());
+
+} // namespace transformer

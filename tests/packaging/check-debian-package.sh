@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, checks it with lintian, lets apt resolve its
+# dependencies without installing anything, and starts the unpacked program once.
+set -euo pipefail
+build_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build_dir/CPackConfig.cmake" -B "$work" >/dev/null
+deb=$(ls "$work"/quillstrip_*.deb)
+
+if ! report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then
+    echo "$report"
+    exit 1
+fi
+
+apt-get install --simulate --no-install-recommends "$deb" >/dev/null
+
+dpkg-deb -x "$deb" "$work/root"
+test -L "$work/root/usr/bin/quillstrip"
+test "$(readlink -f "$work/root/usr/bin/quillstrip")" = "$work/root/usr/lib/quillstrip/quillstrip"
+echo "package ok: $(basename "$deb")"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+
+namespace batch {
+
+// The batch window's ordered list of paths: duplicates allowed, new entries at the end, nothing
+// stored but the text. Indexes are 0-based here; the window shows them in this order.
+class FileList : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void append(const QString& path);
+
+    int count() const { return m_paths.size(); }
+
+    const QString& at(int index) const { return m_paths.at(index); }
+
+    // Exact, case-sensitive comparison.
+    bool contains(const QString& path) const { return m_paths.contains(path); }
+
+    void removeAt(int index);
+    void clear();
+    // Swaps the texts of two entries; the entries themselves stay where they are.
+    void exchange(int first, int second);
+    void setColumnTitle(const QString& title);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList m_paths;
+    QString m_columnTitle;
+};
+
+} // namespace batch

@@ -1,18 +1,84 @@
 #include "TextDecoding.h"
 
+#include "CodePages.h"
+#include "LineDecoder.h"
+#include "MemorySource.h"
+#include "Utf8.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace transformer {
+
+namespace {
+
+// Collects decoded text as UTF-8 with every line break as it was.
+class Utf8Sink : public TextSink
+{
+public:
+    explicit Utf8Sink(EightBitCodePage fallback)
+        : m_fallback(fallback)
+    {}
+
+    void ascii(std::string_view text) override { m_text += text; }
+
+    void utf8(std::string_view text) override { m_text += text; }
+
+    void eightBit(std::string_view bytes) override
+    {
+        for (const char byte : bytes)
+            utf8::append(m_text, eightBitCharacter(m_fallback, static_cast<unsigned char>(byte)));
+    }
+
+    void codePoint(char32_t character) override { utf8::append(m_text, character); }
+
+    void lineBreak(LineBreak kind) override
+    {
+        m_text += kind == LineBreak::CrLf ? "\r\n" : kind == LineBreak::Cr ? "\r" : "\n";
+    }
+
+    void finish(bool) override {}
+
+    std::string take() { return std::move(m_text); }
+
+private:
+    EightBitCodePage m_fallback;
+    std::string m_text;
+};
+
+} // namespace
 
 EightBitCodePage fallbackCodePage()
 {
+#ifdef _WIN32
+    switch (GetACP()) {
+    case 28591:
+        return EightBitCodePage::Iso8859_1;
+    case 28605:
+        return EightBitCodePage::Iso8859_15;
+    default:
+        return EightBitCodePage::Windows1252;
+    }
+#else
+    // The same precedence as setlocale(LC_CTYPE, ""): an empty variable counts as unset.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return codePageOfLocale(value);
+    }
     return EightBitCodePage::Windows1252;
+#endif
 }
 
-// TODO: the full reading rule replaces this; until then only the UTF-8 byte-order mark is known.
-std::string decodeToUtf8(std::string_view bytes, EightBitCodePage)
+std::string decodeToUtf8(std::string_view bytes, EightBitCodePage fallback)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    return std::string(bytes);
+    MemorySource source(bytes);
+    Utf8Sink sink(fallback);
+    decodeLines(source, sink);
+    return sink.take();
 }
 
 } // namespace transformer

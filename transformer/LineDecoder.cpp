@@ -1,0 +1,293 @@
+#include "LineDecoder.h"
+
+#include "Utf8.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace transformer {
+
+namespace {
+
+enum class Encoding
+{
+    Unmarked,
+    Utf8,
+    Utf16Le,
+    Utf16Be,
+    Utf32Le,
+    Utf32Be,
+};
+
+struct ByteOrderMark
+{
+    std::string_view bytes;
+    Encoding encoding;
+};
+
+// UTF-32 LE before UTF-16 LE: its mark begins with the other's.
+constexpr ByteOrderMark kMarks[] = {
+    {{"\xFF\xFE\x00\x00", 4}, Encoding::Utf32Le},
+    {{"\x00\x00\xFE\xFF", 4}, Encoding::Utf32Be},
+    {{"\xEF\xBB\xBF", 3}, Encoding::Utf8},
+    {{"\xFF\xFE", 2}, Encoding::Utf16Le},
+    {{"\xFE\xFF", 2}, Encoding::Utf16Be},
+};
+
+bool hasZeroByte(std::uint64_t word)
+{
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// The first CR or LF in [p, end), or end; sets high when a byte above 7F comes before it.
+const char* findLineEnd(const char* p, const char* end, bool& high)
+{
+    std::uint64_t seen = 0;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (hasZeroByte(word ^ 0x0A0A0A0A0A0A0A0AULL) || hasZeroByte(word ^ 0x0D0D0D0D0D0D0D0DULL))
+            break;
+        seen |= word;
+        p += 8;
+    }
+    while (p < end && *p != '\n' && *p != '\r') {
+        seen |= static_cast<unsigned char>(*p);
+        ++p;
+    }
+    high = (seen & 0x8080808080808080ULL) != 0;
+    return p;
+}
+
+// Holds the input block by block and keeps the line-break state that spans blocks.
+class Decoder
+{
+public:
+    Decoder(ByteSource& source, TextSink& sink, std::size_t blockSize)
+        : m_source(source)
+        , m_sink(sink)
+        , m_capacity(std::max<std::size_t>(blockSize, 4))
+        , m_buffer(new char[m_capacity])
+    {}
+
+    void run()
+    {
+        refill();
+        const Encoding encoding = takeByteOrderMark();
+        switch (encoding) {
+        case Encoding::Unmarked:
+        case Encoding::Utf8:
+            decodeBytes();
+            break;
+        case Encoding::Utf16Le:
+            decodeUnits(2, false);
+            break;
+        case Encoding::Utf16Be:
+            decodeUnits(2, true);
+            break;
+        case Encoding::Utf32Le:
+            decodeUnits(4, false);
+            break;
+        case Encoding::Utf32Be:
+            decodeUnits(4, true);
+            break;
+        }
+        if (m_pendingCr)
+            endLine(LineBreak::Cr);
+        m_sink.finish(m_lineOpen);
+    }
+
+private:
+    // Moves what is left to the front and reads until the buffer is full or the input ends.
+    void refill()
+    {
+        const std::size_t rest = m_end - m_begin;
+        if (rest > 0 && m_begin > 0)
+            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, rest);
+        m_begin = 0;
+        m_end = rest;
+        while (!m_eof && m_end < m_capacity) {
+            const std::size_t count = m_source.read(m_buffer.get() + m_end, m_capacity - m_end);
+            if (count == 0)
+                m_eof = true;
+            m_end += count;
+        }
+    }
+
+    Encoding takeByteOrderMark()
+    {
+        const std::string_view start(m_buffer.get(), m_end);
+        for (const ByteOrderMark& mark : kMarks) {
+            if (start.starts_with(mark.bytes)) {
+                m_begin = mark.bytes.size();
+                return mark.encoding;
+            }
+        }
+        return Encoding::Unmarked;
+    }
+
+    void endLine(LineBreak kind)
+    {
+        m_pendingCr = false;
+        m_lineOpen = false;
+        m_sink.lineBreak(kind);
+    }
+
+    void decodeBytes()
+    {
+        for (;;) {
+            decodeCompleteLines();
+            if (m_eof)
+                break;
+            refill();
+        }
+        segment(m_begin, m_end);
+        m_begin = m_end;
+    }
+
+    // Decodes every line that ends in the buffer; a line that fills the whole buffer is decided
+    // up to the buffer's end (less an unfinished UTF-8 sequence).
+    void decodeCompleteLines()
+    {
+        const char* const data = m_buffer.get();
+        while (m_begin < m_end) {
+            if (m_pendingCr) {
+                const bool lf = data[m_begin] == '\n';
+                m_begin += lf ? 1 : 0;
+                endLine(lf ? LineBreak::CrLf : LineBreak::Cr);
+                continue;
+            }
+            bool high = false;
+            const char* lineEnd = findLineEnd(data + m_begin, data + m_end, high);
+            const std::size_t stop = lineEnd - data;
+            if (stop == m_end) {
+                if (m_eof || m_begin > 0 || m_end < m_capacity)
+                    return;
+                const std::string_view block(data, m_end);
+                const std::size_t cut = m_end - utf8::unfinishedTailLength(block);
+                segment(0, cut);
+                m_begin = cut;
+                return;
+            }
+            segment(m_begin, stop, high);
+            m_begin = stop + 1;
+            if (data[stop] == '\n')
+                endLine(LineBreak::Lf);
+            else
+                m_pendingCr = true;
+        }
+    }
+
+    void segment(std::size_t from, std::size_t to)
+    {
+        const char* data = m_buffer.get();
+        bool high = std::any_of(data + from, data + to, [](char c) {
+            return static_cast<unsigned char>(c) >= 0x80;
+        });
+        segment(from, to, high);
+    }
+
+    void segment(std::size_t from, std::size_t to, bool high)
+    {
+        if (from == to)
+            return;
+        m_lineOpen = true;
+        const std::string_view text(m_buffer.get() + from, to - from);
+        if (!high)
+            m_sink.ascii(text);
+        else if (utf8::isValid(text))
+            m_sink.utf8(text);
+        else
+            m_sink.eightBit(text);
+    }
+
+    void decodeUnits(std::size_t unitSize, bool bigEndian)
+    {
+        for (;;) {
+            const unsigned char* data = reinterpret_cast<const unsigned char*>(m_buffer.get());
+            while (m_end - m_begin >= unitSize) {
+                const unsigned char* u = data + m_begin;
+                char32_t unit;
+                if (unitSize == 2)
+                    unit = bigEndian ? (u[0] << 8 | u[1]) : (u[1] << 8 | u[0]);
+                else
+                    unit = bigEndian ? (char32_t(u[0]) << 24 | u[1] << 16 | u[2] << 8 | u[3])
+                                     : (char32_t(u[3]) << 24 | u[2] << 16 | u[1] << 8 | u[0]);
+                m_begin += unitSize;
+                if (unitSize == 2)
+                    utf16Unit(unit);
+                else
+                    character(unit > 0x10FFFF || (unit >= 0xD800 && unit < 0xE000)
+                                  ? utf8::kReplacementCharacter
+                                  : unit);
+            }
+            if (m_eof)
+                break;
+            refill();
+        }
+        if (m_highSurrogate != 0)
+            character(utf8::kReplacementCharacter);
+        m_highSurrogate = 0;
+        if (m_begin < m_end)
+            character(utf8::kReplacementCharacter);
+        m_begin = m_end;
+    }
+
+    void utf16Unit(char32_t unit)
+    {
+        const bool isHigh = unit >= 0xD800 && unit < 0xDC00;
+        const bool isLow = unit >= 0xDC00 && unit < 0xE000;
+        if (m_highSurrogate != 0) {
+            const char32_t high = m_highSurrogate;
+            m_highSurrogate = 0;
+            if (isLow) {
+                character(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+                return;
+            }
+            character(utf8::kReplacementCharacter);
+        }
+        if (isHigh)
+            m_highSurrogate = unit;
+        else
+            character(isLow ? utf8::kReplacementCharacter : unit);
+    }
+
+    void character(char32_t c)
+    {
+        if (m_pendingCr)
+            endLine(c == '\n' ? LineBreak::CrLf : LineBreak::Cr);
+        else if (c == '\n')
+            endLine(LineBreak::Lf);
+        if (c == '\n')
+            return;
+        if (c == '\r') {
+            m_pendingCr = true;
+            return;
+        }
+        m_lineOpen = true;
+        m_sink.codePoint(c);
+    }
+
+    ByteSource& m_source;
+    TextSink& m_sink;
+    const std::size_t m_capacity;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    bool m_pendingCr = false;
+    bool m_lineOpen = false;
+    char32_t m_highSurrogate = 0;
+};
+
+} // namespace
+
+void decodeLines(ByteSource& source, TextSink& sink, std::size_t blockSize)
+{
+    Decoder(source, sink, blockSize).run();
+}
+
+} // namespace transformer

@@ -1,0 +1,44 @@
+#include "common/SettingsKeys.h"
+
+#include "common/AppError.h"
+#include "common/PathHelpers.h"
+
+namespace common {
+
+QString settings::desktopFolderDefault()
+{
+    return GetDesktopFolder();
+}
+
+QString ReadSetting(const SettingsStore& store, const SettingKey& key)
+{
+    return store.read(key.name, key.defaultText());
+}
+
+void WriteSetting(SettingsStore& store, const SettingKey& key, const QString& text)
+{
+    store.write(key.name, text);
+}
+
+bool TextToBoolean(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    bool isNumber = false;
+    const double number = trimmed.toDouble(&isNumber);
+    if (!isNumber)
+        throw AppError(
+            AppError::TypeMismatch,
+            QStringLiteral("Type mismatch: \"%1\" is not True, False or a number").arg(text));
+    return number != 0.0;
+}
+
+QString BooleanToText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace common

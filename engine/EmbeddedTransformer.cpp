@@ -1,0 +1,29 @@
+#include "EmbeddedTransformer.h"
+
+#include <QFile>
+
+// The resource lives in a static library, so its registration must be pulled in by a call.
+static void RegisterEmbeddedTransformer()
+{
+    Q_INIT_RESOURCE(EmbeddedTransformer);
+}
+
+namespace engine {
+
+QString TransformerFileName()
+{
+    return QStringLiteral(QUILLSTRIP_TRANSFORMER_FILE_NAME);
+}
+
+QByteArray EmbeddedTransformer()
+{
+    static const bool registered = (RegisterEmbeddedTransformer(), true);
+    Q_UNUSED(registered)
+    QFile resource(QStringLiteral(":/engine/transformer"));
+    if (!resource.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return resource.readAll();
+}
+
+} // namespace engine

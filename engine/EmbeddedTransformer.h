@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace engine {
+
+/// The file name the transformer is deployed under: the platform's executable suffix included.
+QString TransformerFileName();
+
+/// The transformer's executable, exactly as built, read from the program's own resources.
+QByteArray EmbeddedTransformer();
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace engine {
+
+/// Starts one program at a time and lets a waiter poll it. The real runner wraps QProcess; tests
+/// use a fake that ends after a given number of polls. One run at a time per runner: give each
+/// window its own runner.
+class ProcessRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    /// Starts `program` with `arguments` directly, without a shell, so no text in a path can change
+    /// what runs. `windowStyle` (0..6) is how a windowing system shows the program; Linux ignores
+    /// it. Returns false when the program could not be started; startErrorNumber() then says why.
+    virtual bool start(const QString& program, const QStringList& arguments, int windowStyle) = 0;
+
+    /// One poll: true while the started program has not ended.
+    virtual bool isRunning() = 0;
+
+    /// The exit status of the program that ended; 128 + the signal number when a signal ended it.
+    virtual qint32 exitStatus() const = 0;
+
+    /// Why the last start failed: 53 program file not found, 70 permission denied, 5 anything else.
+    virtual int startErrorNumber() const = 0;
+
+    /// What the ended program wrote to its standard error, as text (the transformer's one-line
+    /// diagnostic on failure), without the final line break.
+    virtual QString standardErrorText() const = 0;
+
+    /// Time between two polls while waiting; a real program is polled every 100 ms.
+    virtual std::chrono::milliseconds pollInterval() const
+    {
+        return std::chrono::milliseconds(100);
+    }
+
+signals:
+    /// Emitted once when the started program has ended, so a wait ends without waiting for a poll.
+    void finished();
+};
+
+} // namespace engine

@@ -1,0 +1,112 @@
+#include "QProcessRunner.h"
+
+#include "TextDecoding.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr int FileNotFound = 53;
+constexpr int PermissionDenied = 70;
+constexpr int InvalidArgument = 5;
+
+// QProcess tells only that a start failed, so the reason is read from the program file itself.
+int StartErrorNumber(const QString& program)
+{
+    const bool hasFolder = QDir::fromNativeSeparators(program).contains(QLatin1Char('/'));
+    const QString path = hasFolder ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) {
+        return FileNotFound;
+    }
+    if (file.isDir() || !file.isExecutable()) {
+        return PermissionDenied;
+    }
+    return InvalidArgument;
+}
+
+} // namespace
+
+QProcessRunner::QProcessRunner(QObject* parent)
+    : ProcessRunner(parent)
+{
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    connect(&m_process, &QProcess::finished, this, [this] {
+        takeStandardError();
+        emit finished();
+    });
+}
+
+bool QProcessRunner::start(const QString& program, const QStringList& arguments, int windowStyle)
+{
+    m_standardError.clear();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_startErrorNumber = InvalidArgument;
+        return false;
+    }
+#ifdef Q_OS_WIN
+    m_process.setCreateProcessArgumentsModifier(
+        [windowStyle](QProcess::CreateProcessArguments* startup) {
+            startup->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            startup->startupInfo->wShowWindow = static_cast<WORD>(windowStyle);
+        });
+#else
+    Q_UNUSED(windowStyle)
+#endif
+    m_process.start(program, arguments, QIODevice::ReadOnly);
+    if (!m_process.waitForStarted(-1)) {
+        m_startErrorNumber = StartErrorNumber(program);
+        return false;
+    }
+    m_startErrorNumber = 0;
+    return true;
+}
+
+bool QProcessRunner::isRunning()
+{
+    return m_process.state() != QProcess::NotRunning;
+}
+
+qint32 QProcessRunner::exitStatus() const
+{
+#ifdef Q_OS_UNIX
+    // QProcess gives the signal number as the exit code of a program that a signal ended.
+    if (m_process.exitStatus() == QProcess::CrashExit) {
+        return 128 + m_process.exitCode();
+    }
+#endif
+    return m_process.exitCode();
+}
+
+int QProcessRunner::startErrorNumber() const
+{
+    return m_startErrorNumber;
+}
+
+QString QProcessRunner::standardErrorText() const
+{
+    return m_standardError;
+}
+
+void QProcessRunner::takeStandardError()
+{
+    const QByteArray bytes = m_process.readAllStandardError();
+    // Paths in the diagnostic are raw bytes: read them by the program's one reading rule.
+    QString text = QString::fromStdString(
+        transformer::decodeToUtf8(std::string_view(bytes.constData(), bytes.size())));
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
+        text.chop(1);
+    }
+    m_standardError = text;
+}
+
+} // namespace engine

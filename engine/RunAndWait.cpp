@@ -1,0 +1,92 @@
+#include "RunAndWait.h"
+
+#include "WaitProgress.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace engine {
+
+namespace {
+
+enum WaitEnd
+{
+    TickElapsed = 1,
+    ProgramEnded = 2,
+};
+
+// Waits one poll interval, or less when the program ends first, handling events meanwhile. Any
+// result other than TickElapsed or ProgramEnded means the application is quitting.
+int WaitOneTick(ProcessRunner& runner)
+{
+    QEventLoop loop;
+    QTimer::singleShot(runner.pollInterval(), &loop, [&loop] {
+        loop.exit(TickElapsed);
+    });
+    QObject::connect(&runner, &ProcessRunner::finished, &loop, [&loop] {
+        loop.exit(ProgramEnded);
+    });
+    return loop.exec();
+}
+
+} // namespace
+
+int SettleWindowStyle(std::optional<int> windowStyle)
+{
+    if (!windowStyle || *windowStyle < 0 || *windowStyle > 6) {
+        return DefaultWindowStyle;
+    }
+    return *windowStyle;
+}
+
+qint32 StartFailureResult(int number)
+{
+    // Modular conversion: 0x80040000 + number read as a signed 32-bit value.
+    return static_cast<qint32>(0x80040000u + static_cast<quint32>(number));
+}
+
+qint32 RunAndWait(ProcessRunner& runner,
+                  const QString& program,
+                  const QStringList& arguments,
+                  std::optional<int> windowStyle)
+{
+    return RunAndWaitWithProgress(
+        runner, program, arguments, windowStyle, nullptr, QString(), 0, 1);
+}
+
+qint32 RunAndWaitWithProgress(ProcessRunner& runner,
+                              const QString& program,
+                              const QStringList& arguments,
+                              std::optional<int> windowStyle,
+                              ProgressBar* progressBar,
+                              const QString& caption,
+                              qint32 startValue,
+                              qint32 fileCount)
+{
+    std::optional<WaitProgress> progress;
+    if (progressBar != nullptr) {
+        progress.emplace(*progressBar, caption, startValue, fileCount);
+    }
+    if (!runner.start(program, arguments, SettleWindowStyle(windowStyle))) {
+        return StartFailureResult(runner.startErrorNumber());
+    }
+    while (runner.isRunning()) {
+        const int end = WaitOneTick(runner);
+        if (end == ProgramEnded) {
+            break;
+        }
+        if (end != TickElapsed) {
+            // The application is quitting: stop waiting and leave the program to the runner.
+            return StillActive;
+        }
+        if (progress) {
+            progress->poll();
+        }
+    }
+    if (progress) {
+        progress->finish();
+    }
+    return runner.exitStatus();
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#include "WaitProgress.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int PollsBeforeFeedback = 50;
+constexpr int PollsPerStep = 150;
+
+// Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), whatever the floating-point rounding mode.
+double RoundHalfToEven(double value)
+{
+    if (std::fabs(value - std::trunc(value)) == 0.5) {
+        return 2.0 * std::round(value / 2.0);
+    }
+    return std::round(value);
+}
+
+} // namespace
+
+WaitProgress::WaitProgress(ProgressBar& bar,
+                           const QString& caption,
+                           qint32 startValue,
+                           qint32 fileCount)
+    : m_bar(bar)
+    , m_caption(caption)
+    , m_startValue(startValue)
+    , m_fileCount(fileCount)
+{}
+
+void WaitProgress::poll()
+{
+    ++m_polls;
+    if (m_polls < PollsBeforeFeedback) {
+        return;
+    }
+    const int count = m_polls - PollsBeforeFeedback;
+    QString text = m_caption;
+    if (!text.isEmpty()) {
+        text += QStringLiteral(", ");
+    }
+    m_bar.setText(text + QStringLiteral("Please wait.. ") + QString::number(count));
+    if (count % PollsPerStep != 0) {
+        return;
+    }
+    const double step = RoundHalfToEven(100.0 / m_fileCount / 10.0);
+    const double limit = RoundHalfToEven(100.0 / m_fileCount + m_startValue - step);
+    // A whole number: count is a multiple of PollsPerStep and step is whole.
+    const double value = static_cast<double>(count) / PollsPerStep * step + m_startValue;
+    m_bar.setValue(static_cast<int>(value >= limit ? limit : value));
+}
+
+void WaitProgress::finish()
+{
+    m_bar.setText(m_caption.isEmpty() ? QStringLiteral("Progress Bar") : m_caption);
+}
+
+} // namespace engine

@@ -1,0 +1,110 @@
+#include "QProcessRunner.h"
+
+#include "RunAndWait.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using engine::QProcessRunner;
+
+namespace {
+
+const QString Shell = QStringLiteral("/bin/sh");
+
+qint32 RunShell(QProcessRunner& runner, const QString& script, const QStringList& more = {})
+{
+    return engine::RunAndWait(
+        runner, Shell, QStringList({QStringLiteral("-c"), script, QStringLiteral("sh")}) + more, 0);
+}
+
+// Polls only once a day, so a wait that returns at all returned because the program ended.
+class DailyPolledRunner : public QProcessRunner
+{
+public:
+    std::chrono::milliseconds pollInterval() const override { return std::chrono::hours(24); }
+};
+
+} // namespace
+
+TEST(QProcessRunner, ReturnsTheExitStatus)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        qint32 status;
+    };
+
+    const Case cases[] = {
+        {"success", "exit 0", 0},
+        {"chosen status", "exit 3", 3},
+        {"ended by a signal", "kill -9 $$", 128 + 9},
+    };
+    QProcessRunner runner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunShell(runner, QString::fromUtf8(c.script)), c.status);
+    }
+}
+
+TEST(QProcessRunner, WaitEndsWhenTheProgramEndsNotAtTheNextPoll)
+{
+    DailyPolledRunner runner;
+    EXPECT_EQ(engine::RunAndWait(runner, QStringLiteral("/bin/true"), {}, 0), 0);
+}
+
+TEST(QProcessRunner, PassesArgumentsUnchangedWithoutAShell)
+{
+    QProcessRunner runner;
+    const QString odd = QStringLiteral("a b\"c'$(touch x);d");
+    EXPECT_EQ(RunShell(runner, QStringLiteral("test \"$1\" = 'a b\"c'\\''$(touch x);d'"), {odd}),
+              0);
+}
+
+TEST(QProcessRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
+{
+    QProcessRunner runner;
+    EXPECT_EQ(
+        RunShell(runner,
+                 QStringLiteral(
+                     "printf 'DavadovuDiDuzid: /a/Donn\\303\\251es.txt: gone\\n' >&2; exit 1")),
+        1);
+    EXPECT_EQ(runner.standardErrorText(),
+              QString::fromUtf8("DavadovuDiDuzid: /a/Donn\xC3\xA9"
+                                "es.txt: gone"));
+    RunShell(runner, QStringLiteral("exit 0"));
+    EXPECT_EQ(runner.standardErrorText(), QString());
+}
+
+TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notRunnable = folder.filePath(QStringLiteral("plain.txt"));
+    QFile file(notRunnable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    struct Case
+    {
+        const char* name;
+        QString program;
+        int number;
+    };
+
+    const Case cases[] = {
+        {"missing program file", folder.filePath(QStringLiteral("missing")), 53},
+        {"missing program name", QStringLiteral("quillstrip-no-such-program"), 53},
+        {"file without run permission", notRunnable, 70},
+        {"folder", folder.path(), 70},
+    };
+    QProcessRunner runner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::RunAndWait(runner, c.program, {}, 0),
+                  engine::StartFailureResult(c.number));
+        EXPECT_EQ(runner.startErrorNumber(), c.number);
+    }
+}

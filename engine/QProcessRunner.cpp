@@ -1,4 +1,4 @@
-#include "QProcessRunner.h"
+#include "engine/QProcessRunner.h"
 
 #include "TextDecoding.h"
 

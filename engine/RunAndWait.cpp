@@ -1,6 +1,6 @@
-#include "RunAndWait.h"
+#include "engine/RunAndWait.h"
 
-#include "WaitProgress.h"
+#include "engine/WaitProgress.h"
 
 #include <QEventLoop>
 #include <QTimer>

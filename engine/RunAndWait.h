@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProcessRunner.h"
-#include "ProgressBar.h"
+#include "engine/ProcessRunner.h"
+#include "engine/ProgressBar.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "EmbeddedTransformer.h"
+#include "engine/EmbeddedTransformer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "QProcessRunner.h"
+#include "engine/QProcessRunner.h"
 
-#include "RunAndWait.h"
+#include "engine/RunAndWait.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "RunAndWait.h"
+#include "engine/RunAndWait.h"
 
 #include "FakeProcessRunner.h"
 #include "FakeProgressBar.h"

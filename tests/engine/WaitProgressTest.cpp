@@ -1,4 +1,4 @@
-#include "WaitProgress.h"
+#include "engine/WaitProgress.h"
 
 #include "FakeProgressBar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgressBar.h"
+#include "engine/ProgressBar.h"
 
 #include <QStringList>
 

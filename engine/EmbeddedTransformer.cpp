@@ -1,5 +1,7 @@
 #include "engine/EmbeddedTransformer.h"
 
+#include "common/AppError.h"
+
 #include <QFile>
 
 // The resource lives in a static library, so its registration must be pulled in by a call.
@@ -20,10 +22,15 @@ QByteArray EmbeddedTransformer()
     static const bool registered = (RegisterEmbeddedTransformer(), true);
     Q_UNUSED(registered)
     QFile resource(QStringLiteral(":/engine/transformer"));
-    if (!resource.open(QIODevice::ReadOnly)) {
-        return {};
+    QByteArray bytes;
+    if (resource.open(QIODevice::ReadOnly)) {
+        bytes = resource.readAll();
     }
-    return resource.readAll();
+    if (bytes.isEmpty()) {
+        throw common::AppError(common::AppError::FileNotFound,
+                               QStringLiteral("The program's built-in transformer is missing."));
+    }
+    return bytes;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 QString TransformerFileName();
 
 /// The transformer's executable, exactly as built, read from the program's own resources.
+/// Throws common::AppError (53) when the resource is missing.
 QByteArray EmbeddedTransformer();
 
 } // namespace engine

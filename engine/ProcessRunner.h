@@ -33,7 +33,7 @@ public:
     virtual int startErrorNumber() const = 0;
 
     /// What the ended program wrote to its standard error, as text (the transformer's one-line
-    /// diagnostic on failure), without the final line break.
+    /// diagnostic on failure), without the final line break; after a failed start, why it failed.
     virtual QString standardErrorText() const = 0;
 
     /// Time between two polls while waiting; a real program is polled every 100 ms.

@@ -1,6 +1,8 @@
 #include "engine/QProcessRunner.h"
 
-#include "TextDecoding.h"
+#include "common/AppError.h"
+#include "engine/CommandLine.h"
+#include "transformer/TextDecoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr int FileNotFound = 53;
-constexpr int PermissionDenied = 70;
-constexpr int InvalidArgument = 5;
+using common::AppError;
 
 // QProcess tells only that a start failed, so the reason is read from the program file itself.
 int StartErrorNumber(const QString& program)
@@ -25,12 +25,12 @@ int StartErrorNumber(const QString& program)
     const QString path = hasFolder ? program : QStandardPaths::findExecutable(program);
     const QFileInfo file(path);
     if (path.isEmpty() || !file.exists()) {
-        return FileNotFound;
+        return AppError::FileNotFound;
     }
     if (file.isDir() || !file.isExecutable()) {
-        return PermissionDenied;
+        return AppError::PermissionDenied;
     }
-    return InvalidArgument;
+    return AppError::InvalidArgument;
 }
 
 } // namespace
@@ -50,7 +50,9 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
 {
     m_standardError.clear();
     if (m_process.state() != QProcess::NotRunning) {
-        m_startErrorNumber = InvalidArgument;
+        m_startErrorNumber = AppError::InvalidArgument;
+        m_standardError = QStringLiteral("%1 cannot be started: the runner is still busy")
+                              .arg(CommandLineText(program, arguments));
         return false;
     }
 #ifdef Q_OS_WIN
@@ -65,6 +67,8 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     m_process.start(program, arguments, QIODevice::ReadOnly);
     if (!m_process.waitForStarted(-1)) {
         m_startErrorNumber = StartErrorNumber(program);
+        m_standardError = QStringLiteral("%1 cannot be started: %2")
+                              .arg(CommandLineText(program, arguments), m_process.errorString());
         return false;
     }
     m_startErrorNumber = 0;

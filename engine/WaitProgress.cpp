@@ -1,5 +1,7 @@
 #include "engine/WaitProgress.h"
 
+#include "common/AppError.h"
+
 #include <cmath>
 
 namespace engine {
@@ -28,7 +30,13 @@ WaitProgress::WaitProgress(ProgressBar& bar,
     , m_caption(caption)
     , m_startValue(startValue)
     , m_fileCount(fileCount)
-{}
+{
+    if (fileCount < 1) {
+        throw common::AppError(
+            common::AppError::InvalidArgument,
+            QStringLiteral("A batch needs at least one file, not %1.").arg(fileCount));
+    }
+}
 
 void WaitProgress::poll()
 {

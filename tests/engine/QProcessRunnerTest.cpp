@@ -106,5 +106,7 @@ TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
         EXPECT_EQ(engine::RunAndWait(runner, c.program, {}, 0),
                   engine::StartFailureResult(c.number));
         EXPECT_EQ(runner.startErrorNumber(), c.number);
+        EXPECT_TRUE(
+            runner.standardErrorText().startsWith(QLatin1Char('"') + c.program + QLatin1Char('"')));
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/WaitProgress.h"
 
 #include "FakeProgressBar.h"
+#include "common/AppError.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -94,4 +95,10 @@ TEST(WaitProgress, EmptyCaptionHasNoCommaAndEndsAsProgressBar)
     EXPECT_EQ(bar.text(), QStringLiteral("Please wait.. 150"));
     progress.finish();
     EXPECT_EQ(bar.text(), QStringLiteral("Progress Bar"));
+}
+
+TEST(WaitProgress, RefusesABatchWithoutFiles)
+{
+    FakeProgressBar bar;
+    EXPECT_THROW(WaitProgress(bar, QString(), 0, 0), common::AppError);
 }

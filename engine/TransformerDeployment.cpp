@@ -1,0 +1,72 @@
+#include "engine/TransformerDeployment.h"
+
+#include "common/AppError.h"
+#include "common/FileHelpers.h"
+#include "engine/TempFolder.h"
+
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+using common::AppError;
+
+bool IsOwnUnsharedFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {
+    };
+
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+#else
+    Q_UNUSED(path)
+    return true;
+#endif
+}
+
+bool IsTrustedCopy(const QString& path, const QByteArray& embedded)
+{
+    if (!IsOwnUnsharedFile(path)) {
+        return false;
+    }
+    QFile file(path);
+    return file.size() == embedded.size() && file.open(QIODevice::ReadOnly) &&
+           file.readAll() == embedded;
+}
+
+} // namespace
+
+void DeployTransformer(const QByteArray& embedded)
+{
+    const QString path = DeployedTransformerPath();
+    if (!IsTrustedCopy(path, embedded)) {
+        common::RemoveFile(path);
+        common::WriteByteFile(embedded, path);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!IsTrustedCopy(path, embedded)) {
+        throw AppError(AppError::PermissionDenied,
+                       QStringLiteral("The transformer cannot be placed at %1: something there "
+                                      "could not be replaced.")
+                           .arg(path));
+    }
+}
+
+void RemoveDeployedTransformer()
+{
+    try {
+        common::RemoveFile(DeployedTransformerPath());
+    } catch (const AppError&) {
+        // A refused temporary folder holds nothing of ours to remove.
+    }
+}
+
+} // namespace engine

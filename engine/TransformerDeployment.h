@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace engine {
+
+/// Makes the deployed transformer (DeployedTransformerPath()) hold exactly `embedded`, runnable by
+/// the user. A file already there is kept only when it holds those bytes and (POSIX) is the user's
+/// own regular file that no one else may write; anything else is replaced first, so a program
+/// planted there never runs. Throws common::AppError when the folder is refused or the file cannot
+/// be written or replaced.
+void DeployTransformer(const QByteArray& embedded);
+
+/// Deletes the deployed transformer; every failure is silent.
+void RemoveDeployedTransformer();
+
+} // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/TransformerDeployment.h"
+
+#include "TempEnvironment.h"
+#include "common/AppError.h"
+#include "engine/QProcessRunner.h"
+#include "engine/RunAndWait.h"
+#include "engine/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using engine::TempEnvironment;
+
+namespace {
+
+// Stands in for the embedded transformer: a program whose run shows it was the one deployed.
+const QByteArray Embedded = QByteArrayLiteral("#!/bin/sh\nexit 4\n");
+
+struct FileState
+{
+    QByteArray bytes;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    bool regular = false;
+};
+
+FileState StateOf(const QString& path)
+{
+    FileState state;
+
+    struct stat info
+    {
+    };
+
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return state;
+    }
+    state.mode = info.st_mode & 07777;
+    state.inode = info.st_ino;
+    state.regular = S_ISREG(info.st_mode);
+    QFile file(path);
+    if (state.regular && file.open(QIODevice::ReadOnly)) {
+        state.bytes = file.readAll();
+    }
+    return state;
+}
+
+bool Plant(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           (file.close(), chmod(QFile::encodeName(path).constData(), mode) == 0);
+}
+
+} // namespace
+
+TEST(TransformerDeployment, WritesTheTransformerRunnableByTheUserOnly)
+{
+    TempEnvironment temp;
+    engine::DeployTransformer(Embedded);
+    const QString path = engine::DeployedTransformerPath();
+    const FileState state = StateOf(path);
+    EXPECT_EQ(state.bytes, Embedded);
+    EXPECT_EQ(state.mode, 0700u);
+    engine::QProcessRunner runner;
+    EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+}
+
+TEST(TransformerDeployment, KeepsAnIdenticalCopyOfTheUsersOwn)
+{
+    TempEnvironment temp;
+    engine::DeployTransformer(Embedded);
+    const FileState before = StateOf(engine::DeployedTransformerPath());
+    engine::DeployTransformer(Embedded);
+    const FileState after = StateOf(engine::DeployedTransformerPath());
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.bytes, Embedded);
+}
+
+TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& path)> plant;
+    };
+
+    const Case cases[] = {
+        {"other content",
+         [](const QString& path) {
+             return Plant(path, "#!/bin/sh\nexit 9\n", 0700);
+         }},
+        {"longer content",
+         [](const QString& path) {
+             return Plant(path, Embedded + "exit 9\n", 0700);
+         }},
+        {"same bytes, writable by others",
+         [](const QString& path) {
+             return Plant(path, Embedded, 0777);
+         }},
+        {"same bytes, not runnable",
+         [](const QString& path) {
+             return Plant(path, Embedded, 0600);
+         }},
+        {"same bytes, someone else's",
+         [](const QString& path) {
+             return Plant(path, Embedded, 0755) &&
+                    chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         }},
+        {"symbolic link to the same bytes",
+         [](const QString& path) {
+             const QString real = path + QStringLiteral(".real");
+             return Plant(real, Embedded, 0700) && QFile::link(real, path);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment temp;
+        const QString path = engine::DeployedTransformerPath();
+        if (!c.plant(path)) {
+            std::cout << "skipped: " << c.name << '\n';
+            continue;
+        }
+        engine::DeployTransformer(Embedded);
+        const FileState state = StateOf(path);
+        EXPECT_TRUE(state.regular);
+        EXPECT_EQ(state.bytes, Embedded);
+        EXPECT_EQ(state.mode, 0700u);
+        engine::QProcessRunner runner;
+        EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+    }
+}
+
+TEST(TransformerDeployment, ReportsWhatCannotBeReplaced)
+{
+    TempEnvironment temp;
+    const QString path = engine::DeployedTransformerPath();
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    try {
+        engine::DeployTransformer(Embedded);
+        ADD_FAILURE() << "deployed over a folder";
+    } catch (const common::AppError& error) {
+        EXPECT_TRUE(error.description().contains(path));
+    }
+}
+
+TEST(TransformerDeployment, RefusesAFolderThatIsNotPrivateAndWritesNothing)
+{
+    TempEnvironment temp;
+    ASSERT_EQ(mkdir(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
+    EXPECT_THROW(engine::DeployTransformer(Embedded), common::AppError);
+    EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
+}
+
+TEST(TransformerDeployment, RemovalIsSilentAndComplete)
+{
+    TempEnvironment temp;
+    engine::RemoveDeployedTransformer();
+    engine::DeployTransformer(Embedded);
+    engine::RemoveDeployedTransformer();
+    EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "FolderSystem.h"
+
+namespace batch {
+
+// The folder scan's view of the real disk. Attributes follow the POSIX stand-in of the Windows
+// bits: directory, hidden for names that begin with ".", read-only when the owner cannot write,
+// archive for regular files, reparse point for symbolic links; system is never set.
+class DiskFolderSystem : public FolderSystem
+{
+public:
+    qint32 attributes(const QString& path) const override;
+    bool isRootFolder(const QString& folder) const override;
+    QStringList subFolderNames(const QString& folder) const override;
+    QStringList fileNames(const QString& folder, const QString& pattern) const override;
+    QString folderIdentity(const QString& folder) const override;
+};
+
+} // namespace batch

@@ -2,6 +2,7 @@
 
 #include "TempEnvironment.h"
 #include "common/AppError.h"
+#include "engine/EmbeddedTransformer.h"
 #include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
@@ -166,4 +167,13 @@ TEST(TransformerDeployment, RemovalIsSilentAndComplete)
     engine::DeployTransformer(Embedded);
     engine::RemoveDeployedTransformer();
     EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
+}
+
+TEST(TransformerDeployment, TheEmbeddedTransformerRunsOnceDeployed)
+{
+    TempEnvironment temp;
+    engine::DeployTransformer(engine::EmbeddedTransformer());
+    engine::QProcessRunner runner;
+    // Started without files, the transformer touches nothing and ends with status 0.
+    EXPECT_EQ(engine::RunAndWait(runner, engine::DeployedTransformerPath(), {}, 0), 0);
 }

@@ -1,0 +1,146 @@
+// Files per second of the batch's way of running the transformer (RunAndWaitWithProgress through
+// the QProcess runner) beside a plain loop that spawns the same deployed transformer on the same
+// files.
+#include "engine/EmbeddedTransformer.h"
+#include "engine/ProgressBar.h"
+#include "engine/QProcessRunner.h"
+#include "engine/RunAndWait.h"
+#include "engine/TempFolder.h"
+#include "engine/TransformerDeployment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+class QuietBar : public engine::ProgressBar
+{
+public:
+    int value() const override { return m_value; }
+
+    void setValue(int value) override { m_value = value; }
+
+    QString text() const override { return m_text; }
+
+    void setText(const QString& text) override { m_text = text; }
+
+private:
+    int m_value = 0;
+    QString m_text;
+};
+
+QStringList MakeInputs(const QString& folder, int count)
+{
+    const QByteArray line = QByteArrayLiteral("Pok\xC3\xA9mon, \xC3\x96land, na\xC3\xAFve "
+                                              "caf\xC3\xA9 and plain ASCII text.\r\n");
+    std::mt19937 random(2026);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const int size = 1024 + static_cast<int>(random() % 3072);
+        QByteArray bytes;
+        while (bytes.size() < size) {
+            bytes += line;
+        }
+        bytes.truncate(size);
+        const QString path = folder + QStringLiteral("/in%1.txt").arg(i);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        paths.append(path);
+    }
+    return paths;
+}
+
+QString OutputFor(const QString& input, const char* method)
+{
+    return input + QLatin1Char('.') + QLatin1String(method);
+}
+
+double SecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PlainLoop(const QString& program, const QStringList& inputs)
+{
+    const QByteArray programBytes = QFile::encodeName(program);
+    for (const QString& input : inputs) {
+        QByteArray in = QFile::encodeName(input);
+        QByteArray out = QFile::encodeName(OutputFor(input, "plain"));
+        char* argv[] = {
+            const_cast<char*>(programBytes.constData()), in.data(), out.data(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv, environ) != 0 ||
+            waitpid(pid, &status, 0) != pid) {
+            std::fprintf(stderr, "plain loop: cannot run %s\n", programBytes.constData());
+            std::exit(1);
+        }
+    }
+}
+
+void EngineLoop(const QString& program, const QStringList& inputs)
+{
+    engine::QProcessRunner runner;
+    QuietBar bar;
+    const auto count = static_cast<qint32>(inputs.size());
+    for (qint32 i = 0; i < count; ++i) {
+        bar.setValue(static_cast<int>(static_cast<double>(i + 1) / count * 100));
+        bar.setText(QStringLiteral("Processing: ") + inputs.at(i));
+        const QStringList arguments = {inputs.at(i), OutputFor(inputs.at(i), "engine")};
+        engine::RunAndWaitWithProgress(
+            runner, program, arguments, 0, &bar, bar.text(), bar.value(), count);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    QTemporaryDir work;
+    qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
+    QDir().mkpath(work.filePath(QStringLiteral("temp")));
+    const QStringList inputs = MakeInputs(work.path(), count);
+    engine::DeployTransformer(engine::EmbeddedTransformer());
+    const QString program = engine::DeployedTransformerPath();
+
+    // Alternate the two and keep each one's best round: the machine is shared.
+    double plainBest = 1e9;
+    double engineBest = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        plainBest = std::min(plainBest, SecondsOf([&] {
+                                 PlainLoop(program, inputs);
+                             }));
+        engineBest = std::min(engineBest, SecondsOf([&] {
+                                  EngineLoop(program, inputs);
+                              }));
+    }
+    engine::RemoveDeployedTransformer();
+    const double plainRate = count / plainBest;
+    const double engineRate = count / engineBest;
+    std::printf("files (1-4 KB):                    %d\n", count);
+    std::printf("plain spawn loop:                  %.0f files/s\n", plainRate);
+    std::printf("RunAndWaitWithProgress (QProcess): %.0f files/s\n", engineRate);
+    std::printf("engine / plain:                    %.1f %%\n", 100.0 * engineRate / plainRate);
+    return 0;
+}

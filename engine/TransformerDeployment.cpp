@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,10 @@ namespace engine {
 namespace {
 
 using common::AppError;
+
+// Both windows can convert at the same time (events run while they wait), so the deployed file
+// stays until the last command that deployed it has finished.
+int CommandsUsingTheTransformer = 0;
 
 bool IsOwnUnsharedFile(const QString& path)
 {
@@ -46,6 +52,8 @@ bool IsTrustedCopy(const QString& path, const QByteArray& embedded)
 
 void DeployTransformer(const QByteArray& embedded)
 {
+    // Counted even when deploying fails: every command removes what it deployed, come what may.
+    ++CommandsUsingTheTransformer;
     const QString path = DeployedTransformerPath();
     if (!IsTrustedCopy(path, embedded)) {
         common::RemoveFile(path);
@@ -62,6 +70,10 @@ void DeployTransformer(const QByteArray& embedded)
 
 void RemoveDeployedTransformer()
 {
+    CommandsUsingTheTransformer = std::max(0, CommandsUsingTheTransformer - 1);
+    if (CommandsUsingTheTransformer > 0) {
+        return;
+    }
     try {
         common::RemoveFile(DeployedTransformerPath());
     } catch (const AppError&) {

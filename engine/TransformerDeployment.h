@@ -11,7 +11,9 @@ namespace engine {
 /// be written or replaced.
 void DeployTransformer(const QByteArray& embedded);
 
-/// Deletes the deployed transformer; every failure is silent.
+/// Ends one command's use of the deployed transformer (one call per DeployTransformer() call, even
+/// a failed one) and deletes the file when no other command of this program still uses it. Every
+/// failure is silent.
 void RemoveDeployedTransformer();
 
 } // namespace engine

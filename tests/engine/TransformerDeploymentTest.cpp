@@ -71,6 +71,7 @@ TEST(TransformerDeployment, WritesTheTransformerRunnableByTheUserOnly)
     EXPECT_EQ(state.mode, 0700u);
     engine::QProcessRunner runner;
     EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+    engine::RemoveDeployedTransformer();
 }
 
 TEST(TransformerDeployment, KeepsAnIdenticalCopyOfTheUsersOwn)
@@ -82,6 +83,8 @@ TEST(TransformerDeployment, KeepsAnIdenticalCopyOfTheUsersOwn)
     const FileState after = StateOf(engine::DeployedTransformerPath());
     EXPECT_EQ(after.inode, before.inode);
     EXPECT_EQ(after.bytes, Embedded);
+    engine::RemoveDeployedTransformer();
+    engine::RemoveDeployedTransformer();
 }
 
 TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
@@ -135,6 +138,7 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
         EXPECT_EQ(state.mode, 0700u);
         engine::QProcessRunner runner;
         EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+        engine::RemoveDeployedTransformer();
     }
 }
 
@@ -149,6 +153,7 @@ TEST(TransformerDeployment, ReportsWhatCannotBeReplaced)
     } catch (const common::AppError& error) {
         EXPECT_TRUE(error.description().contains(path));
     }
+    engine::RemoveDeployedTransformer();
 }
 
 TEST(TransformerDeployment, RefusesAFolderThatIsNotPrivateAndWritesNothing)
@@ -158,6 +163,7 @@ TEST(TransformerDeployment, RefusesAFolderThatIsNotPrivateAndWritesNothing)
     ASSERT_EQ(chmod(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
     EXPECT_THROW(engine::DeployTransformer(Embedded), common::AppError);
     EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
+    engine::RemoveDeployedTransformer();
 }
 
 TEST(TransformerDeployment, RemovalIsSilentAndComplete)
@@ -176,4 +182,16 @@ TEST(TransformerDeployment, TheEmbeddedTransformerRunsOnceDeployed)
     engine::QProcessRunner runner;
     // Started without files, the transformer touches nothing and ends with status 0.
     EXPECT_EQ(engine::RunAndWait(runner, engine::DeployedTransformerPath(), {}, 0), 0);
+    engine::RemoveDeployedTransformer();
+}
+
+TEST(TransformerDeployment, StaysWhileAnotherCommandStillUsesIt)
+{
+    TempEnvironment temp;
+    engine::DeployTransformer(Embedded); // one window's conversion
+    engine::DeployTransformer(Embedded); // the other window's, started meanwhile
+    engine::RemoveDeployedTransformer();
+    EXPECT_EQ(StateOf(engine::DeployedTransformerPath()).bytes, Embedded);
+    engine::RemoveDeployedTransformer();
+    EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
 }

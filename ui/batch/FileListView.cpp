@@ -2,14 +2,12 @@
 
 #include "FileList.h"
 
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QUrl>
 
 namespace batch {
@@ -72,15 +70,10 @@ void FileListView::mousePressEvent(QMouseEvent* event)
 {
     QTreeView::mousePressEvent(event);
     m_itemDragging = true;
-    if (indexAt(event->position().toPoint()).isValid())
-        itemClicked();
-}
-
-void FileListView::itemClicked()
-{
-    const QPixmap icon(m_dragCursorFile);
-    viewport()->setCursor(icon.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(icon));
-    m_draggedItem = currentIndex();
+    if (indexAt(event->position().toPoint()).isValid()) {
+        m_draggedItem = currentIndex();
+        emit entryClicked();
+    }
 }
 
 void FileListView::mouseMoveEvent(QMouseEvent* event)
@@ -126,7 +119,7 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeView::mouseReleaseEvent(event);
     m_itemDragging = false;
-    viewport()->unsetCursor();
+    emit released();
 }
 
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@ namespace batch {
 // The batch window's file list control: one column in report form, accepts dropped file lists,
 // reorders its entries by dragging (each step exchanges the dragged entry with the one under the
 // pointer) and asks the window to remove the selected entry on double-click or Delete.
+// Positions are taken relative to the list, so scrolling at its edges works wherever it is.
 class FileListView : public QTreeView
 {
     Q_OBJECT
@@ -17,14 +18,14 @@ class FileListView : public QTreeView
 public:
     explicit FileListView(QWidget* parent = nullptr);
 
-    // The icon shown as the list's own cursor while an entry is held; a missing file leaves the
-    // standard arrow.
-    void setDragCursorFile(const QString& path) { m_dragCursorFile = path; }
-
     bool isItemDragging() const { return m_itemDragging; }
 
 signals:
     void removeRequested();
+    // An entry was pressed and is now the dragged one.
+    void entryClicked();
+    // The mouse button went up: any drag is over.
+    void released();
     void filesDropped(const QStringList& paths);
 
 protected:
@@ -38,11 +39,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void itemClicked();
     void exchangeWithEntryAt(const QPoint& position);
     void scrollNeighbourIntoView(int row, const QPoint& position);
 
-    QString m_dragCursorFile;
     bool m_itemDragging = false;
     QPersistentModelIndex m_draggedItem;
 };

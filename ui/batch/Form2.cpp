@@ -2,18 +2,26 @@
 
 #include "FileListView.h"
 #include "Twips.h"
+#include "common/FileHelpers.h"
+#include "common/HandlerRunner.h"
+#include "common/PathHelpers.h"
+#include "common/SettingsKeys.h"
+#include "common/UiServices.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace batch {
+
+using common::Pointer;
 
 namespace {
 
@@ -55,12 +63,30 @@ void paintWhite(QWidget* widget)
 
 } // namespace
 
-Form2::Form2(QWidget* parent)
+Form2::Form2(common::UiServices& ui,
+             common::SettingsStore& settings,
+             QString applicationFolder,
+             QWidget* parent)
     : QWidget(parent)
+    , m_ui(ui)
+    , m_settings(settings)
+    , m_applicationFolder(std::move(applicationFolder))
 {
     buildControls();
     setTabOrder();
+    m_fileCommands = std::make_unique<FileCommands>(m_ui, *this, m_fileList, m_folderCommands);
+    m_outputLocation = std::make_unique<OutputLocation>(
+        m_ui, m_settings, OutputLocation::Controls{*this, *Option1, *Option2, *Frame3, *Text1});
     connectSignals();
+    watchPointerMoves();
+    Form_Load();
+}
+
+Form2::~Form2() = default;
+
+bool Form2::isBusy() const
+{
+    return m_ui.pointer(this) == Pointer::Busy;
 }
 
 void Form2::buildControls()
@@ -75,6 +101,7 @@ void Form2::buildControls()
         makeButton(this, "PushButton3", QStringLiteral("< Back"), twipsRect(120, 120, 7800, 405));
     ListView1 = makeControl<FileListView>(this, "ListView1", twipsRect(120, 630, 7800, 2535));
     ListView1->setModel(&m_fileList);
+    ListView1->header()->setStretchLastSection(false);
     ListView1->setToolTip(
         QStringLiteral("Drag and drop files here. Double-click item to remove it. "
                        "Move | line to right and out of window to reveal full "
@@ -120,7 +147,7 @@ void Form2::buildFrames()
 
 void Form2::setTabOrder()
 {
-    const QWidget* order[] = {ListView1,
+    QWidget* const order[] = {ListView1,
                               ProgressBar1,
                               PushButton1,
                               PushButton4,
@@ -133,11 +160,14 @@ void Form2::setTabOrder()
                               PushButton9,
                               PushButton3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void Form2::connectSignals()
 {
+    connect(PushButton1, &QPushButton::clicked, this, [this] {
+        PushButton1_Click();
+    });
     connect(PushButton3, &QPushButton::clicked, this, [this] {
         PushButton3_Click();
     });
@@ -150,12 +180,122 @@ void Form2::connectSignals()
     connect(PushButton7, &QPushButton::clicked, this, [this] {
         PushButton7_Click();
     });
+    connect(PushButton9, &QPushButton::clicked, this, [this] {
+        PushButton9_Click();
+    });
+    connect(Option1, &QRadioButton::clicked, this, [this] {
+        Option1_Click();
+    });
+    connect(Option2, &QRadioButton::clicked, this, [this] {
+        Option2_Click();
+    });
+    connect(Text1, &QLineEdit::textChanged, this, [this] {
+        Text1_Change();
+    });
     connect(ListView1, &FileListView::removeRequested, this, [this] {
         ListView1_Remove();
     });
     connect(ListView1, &FileListView::filesDropped, this, [this](const QStringList& paths) {
         ListView1_OLEDragDrop(paths);
     });
+    connect(ListView1, &FileListView::entryClicked, this, [this] {
+        ListView1_ItemClick();
+    });
+    connect(ListView1, &FileListView::released, this, [this] {
+        ListView1_MouseUp();
+    });
+}
+
+// Mouse moves over these set the pointer (see eventFilter).
+void Form2::watchPointerMoves()
+{
+    QWidget* const surfaces[] = {this,
+                                 Frame3,
+                                 Frame5,
+                                 ListView1->viewport(),
+                                 PushButton1,
+                                 PushButton2,
+                                 PushButton3,
+                                 PushButton4,
+                                 PushButton6,
+                                 PushButton7,
+                                 PushButton9};
+    for (QWidget* surface : surfaces) {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(this);
+    }
+}
+
+// Over a push button the hand, over the window, its frames and the list the default pointer;
+// never while busy, so the hourglass of a running command stays. A move that a button ignores
+// reaches its parent too, so the control under the pointer decides, not the receiver.
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && !isBusy()) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        QWidget* under = childAt(mapFromGlobal(move->globalPosition().toPoint()));
+        const bool overButton = qobject_cast<QPushButton*>(under) != nullptr;
+        m_ui.setPointer(this, overButton ? Pointer::Custom : Pointer::Default);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::Form_Load()
+{
+    namespace keys = common::settings;
+    const auto storedBoolean = [this](const common::SettingKey& key) {
+        return common::TextToBoolean(ReadSetting(m_settings, key));
+    };
+    const QString handCursor = m_applicationFolder + QStringLiteral("/HAND-M.CUR");
+    common::runHandler(m_ui,
+                       common::handlerLocation("Form2", "Form_Load"),
+                       {
+                           common::ifThen(102,
+                                          [&] {
+                                              return common::FileExists(handCursor);
+                                          },
+                                          {{104,
+                                            [&] {
+                                                m_ui.loadCustomPointer(this, handCursor);
+                                            }}}),
+                           {106,
+                            [&] {
+                                setWindowTitle(common::ProductName());
+                                setWindowIcon(QGuiApplication::windowIcon());
+                            }},
+                           {108,
+                            [&] {
+                                m_fileList.setColumnTitle(QStringLiteral("Text File(s)"));
+                            }},
+                           {110,
+                            [&] {
+                                ListView1->setColumnWidth(0, twips(7000));
+                            }},
+                           {112,
+                            [&] {
+                                Text1->setText(ReadSetting(m_settings, keys::Text1));
+                            }},
+                           {114,
+                            [&] {
+                                m_outputLocation->setOption1(storedBoolean(keys::Option1));
+                            }},
+                           {116,
+                            [&] {
+                                m_outputLocation->setOption2(storedBoolean(keys::Option2));
+                            }},
+                           common::ifThen(118,
+                                          [&] {
+                                              return Option1->isChecked();
+                                          },
+                                          {{120,
+                                            [&] {
+                                                Frame3->setEnabled(true);
+                                            }}},
+                                          {{122,
+                                            [&] {
+                                                Frame3->setEnabled(false);
+                                            }}}),
+                       });
 }
 
 void Form2::closeEvent(QCloseEvent* event)
@@ -166,42 +306,39 @@ void Form2::closeEvent(QCloseEvent* event)
 
 void Form2::PushButton3_Click()
 {
-    emit backRequested();
-    hide();
-}
-
-void Form2::PushButton4_Click()
-{
-    m_folderCommands.addAllFilesInFolder();
-}
-
-void Form2::PushButton6_Click()
-{
-    if (!isBusy())
-        m_fileList.clear();
-}
-
-void Form2::PushButton7_Click()
-{
-    m_folderCommands.loadSampleFiles();
+    common::runHandler(m_ui,
+                       common::handlerLocation("Form2", "PushButton3_Click"),
+                       {
+                           {100,
+                            [&] {
+                                emit backRequested();
+                            }},
+                           {102,
+                            [&] {
+                                hide();
+                            }},
+                       });
 }
 
 void Form2::ListView1_Remove()
 {
     const QModelIndex selected = ListView1->currentIndex();
-    if (!isBusy() && m_fileList.count() > 0 && selected.isValid())
-        m_fileList.removeAt(selected.row());
+    m_fileCommands->removeEntry(selected.isValid() ? selected.row() : -1);
 }
 
-void Form2::ListView1_OLEDragDrop(const QStringList& paths)
+// "drag.ico" is optional: without it the list keeps the standard arrow while dragging.
+void Form2::ListView1_ItemClick()
 {
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir())
-            m_folderCommands.addDroppedFolder(path);
-        else if (info.exists() || info.isSymLink())
-            m_fileList.append(path);
+    try {
+        m_ui.loadCustomPointer(ListView1, m_applicationFolder + QStringLiteral("/drag.ico"));
+    } catch (const std::exception&) {
     }
+    m_ui.setPointer(ListView1, Pointer::Custom);
+}
+
+void Form2::ListView1_MouseUp()
+{
+    m_ui.setPointer(ListView1, Pointer::Default);
 }
 
 } // namespace batch

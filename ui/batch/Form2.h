@@ -1,9 +1,13 @@
 #pragma once
 
+#include "FileCommands.h"
 #include "FileList.h"
 #include "FolderCommands.h"
+#include "OutputLocation.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QGroupBox;
 class QLineEdit;
@@ -11,47 +15,91 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
+namespace common {
+class SettingsStore;
+class UiServices;
+} // namespace common
+
 namespace batch {
 
 class FileListView;
 
 // The batch window: collects text files and converts them all with "Start Removing".
+// Its start-up steps run once, when it is created; hiding it keeps the list and the options.
 class Form2 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form2(QWidget* parent = nullptr);
+    // `applicationFolder` holds the optional "HAND-M.CUR" and "drag.ico".
+    Form2(common::UiServices& ui,
+          common::SettingsStore& settings,
+          QString applicationFolder,
+          QWidget* parent = nullptr);
+    ~Form2() override;
+
+    common::UiServices& ui() { return m_ui; }
+
+    common::SettingsStore& settings() { return m_settings; }
+
+    const QString& applicationFolder() const { return m_applicationFolder; }
 
     FileList& fileList() { return m_fileList; }
 
     // The window counts as busy while it shows the busy cursor.
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
 signals:
     // "< Back": the main window is shown again; this one hides itself.
     void backRequested();
+    // Closing this window ends the program.
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void buildFrames();
     void setTabOrder();
     void connectSignals();
+    void watchPointerMoves();
+
+    void Form_Load();
+
+    void PushButton1_Click() { m_fileCommands->addFiles(); }
 
     void PushButton3_Click();
-    void PushButton4_Click();
-    void PushButton6_Click();
-    void PushButton7_Click();
-    void ListView1_Remove();
-    void ListView1_OLEDragDrop(const QStringList& paths);
 
+    void PushButton4_Click() { m_folderCommands.addAllFilesInFolder(); }
+
+    void PushButton6_Click() { m_fileCommands->clearList(); }
+
+    void PushButton7_Click() { m_folderCommands.loadSampleFiles(); }
+
+    void PushButton9_Click() { m_outputLocation->pickFolder(); }
+
+    void Option1_Click() { m_outputLocation->optionClicked(QStringLiteral("Option1_Click")); }
+
+    void Option2_Click() { m_outputLocation->optionClicked(QStringLiteral("Option2_Click")); }
+
+    void Text1_Change() { m_outputLocation->folderTextChanged(); }
+
+    void ListView1_Remove();
+
+    void ListView1_OLEDragDrop(const QStringList& paths) { m_fileCommands->addDropped(paths); }
+
+    void ListView1_ItemClick();
+    void ListView1_MouseUp();
+
+    common::UiServices& m_ui;
+    common::SettingsStore& m_settings;
+    QString m_applicationFolder;
     FileList m_fileList;
     FolderCommands m_folderCommands{*this};
-    bool m_busy = false;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<OutputLocation> m_outputLocation;
 
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton2 = nullptr;

@@ -2,6 +2,9 @@
 
 #include "FileList.h"
 #include "FileListView.h"
+#include "ScriptedUiServices.h"
+#include "common/MemorySettingsStore.h"
+#include "common/PathHelpers.h"
 
 #include <QDropEvent>
 #include <QGroupBox>
@@ -18,8 +21,29 @@
 using batch::FileList;
 using batch::FileListView;
 using batch::Form2;
+using common::Pointer;
 
 namespace {
+
+// A batch window with scripted platform services, in-memory settings and an empty program folder.
+struct Harness
+{
+    QTemporaryDir programFolder;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    std::unique_ptr<Form2> window;
+
+    Form2& open()
+    {
+        window = std::make_unique<Form2>(ui, settings, programFolder.path());
+        return *window;
+    }
+
+    template <typename Control> Control* control(const char* name)
+    {
+        return window->findChild<Control*>(QString::fromLatin1(name));
+    }
+};
 
 QStringList entries(const FileList& list)
 {
@@ -29,10 +53,24 @@ QStringList entries(const FileList& list)
     return texts;
 }
 
+// Appends the paths and waits until the list shows them all (it shows bursts in batches).
 void fill(FileList& list, const QStringList& paths)
 {
     for (const QString& path : paths)
         list.append(path);
+    QTRY_COMPARE(list.rowCount(), list.count());
+}
+
+void moveMouseOver(QWidget* widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QMouseEvent move(QEvent::MouseMove,
+                     centre,
+                     widget->mapToGlobal(centre),
+                     Qt::NoButton,
+                     Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
 }
 
 // Sends a drag-enter and, when accepted, a drop of `data` onto the list's middle.
@@ -70,7 +108,19 @@ private slots:
     void dropAppendsFilesUnchangedAndSkipsVanishedPaths();
     void deleteAndDoubleClickRemoveTheSelectedEntry();
     void clearListEmptiesTheList();
+    void removalAndClearAreRefusedWhileBusy();
+    void addFilesAppendsEveryChosenPath();
+    void addFilesCancelledAddsNothing();
     void backHidesTheWindowAndAsksForTheMainWindow();
+    void startUpRestoresTheStoredChoice();
+    void startUpWithoutSettingsProposesTheDesktop();
+    void typingIntoTheFolderBoxStoresEachText();
+    void optionClicksStoreBothStatesAndGreyTheFolder();
+    void pickFolderAddsASeparatorUnlessPresent_data();
+    void pickFolderAddsASeparatorUnlessPresent();
+    void pickFolderCancelledChangesNothing();
+    void pointerFollowsTheMouseUnlessBusy();
+    void clickingAnEntryShowsTheDragCursorWhenPresent();
 };
 
 void Form2Test::controlsHaveTheirCaptionsAndPlaces_data()
@@ -99,7 +149,8 @@ void Form2Test::controlsHaveTheirCaptionsAndPlaces()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     auto* button = window.findChild<QPushButton*>(name);
     QVERIFY(button != nullptr);
     QCOMPARE(button->text(), caption);
@@ -108,7 +159,8 @@ void Form2Test::controlsHaveTheirCaptionsAndPlaces()
 
 void Form2Test::tabOrderFollowsTheDesign()
 {
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     // The progress bar takes no focus, so Tab passes over its place after ListView1.
     const QStringList expected = {"ListView1",
                                   "PushButton1",
@@ -144,7 +196,8 @@ void Form2Test::dragExchangesEntries()
 {
     QFETCH(int, target);
     QFETCH(QStringList, expected);
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     fill(window.fileList(), {"/a", "/b", "/c", "/d"});
     window.show();
     auto* view = window.findChild<FileListView*>("ListView1");
@@ -158,7 +211,8 @@ void Form2Test::dragExchangesEntries()
 
 void Form2Test::dragOfAnEntryOntoAnEqualTextChangesNothing()
 {
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     fill(window.fileList(), {"/same", "/same", "/other"});
     window.show();
     auto* view = window.findChild<FileListView*>("ListView1");
@@ -175,7 +229,8 @@ void Form2Test::dropAcceptsAFileListOnly()
     QTemporaryDir dir;
     const QString file = dir.filePath("a.txt");
     QFile(file).open(QIODevice::WriteOnly);
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     window.show();
     auto* view = window.findChild<FileListView*>("ListView1");
 
@@ -195,7 +250,8 @@ void Form2Test::dropAppendsFilesUnchangedAndSkipsVanishedPaths()
     QTemporaryDir dir;
     const QString tilde = dir.filePath("~draft.txt");
     QFile(tilde).open(QIODevice::WriteOnly);
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     window.fileList().append(tilde);
     window.show();
     QMimeData files;
@@ -208,7 +264,8 @@ void Form2Test::dropAppendsFilesUnchangedAndSkipsVanishedPaths()
 
 void Form2Test::deleteAndDoubleClickRemoveTheSelectedEntry()
 {
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     fill(window.fileList(), {"/a", "/b", "/c"});
     window.show();
     auto* view = window.findChild<FileListView*>("ListView1");
@@ -224,20 +281,192 @@ void Form2Test::deleteAndDoubleClickRemoveTheSelectedEntry()
 
 void Form2Test::clearListEmptiesTheList()
 {
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     fill(window.fileList(), {"/a", "/b"});
     window.findChild<QPushButton*>("PushButton6")->click();
     QCOMPARE(window.fileList().count(), 0);
 }
 
+void Form2Test::removalAndClearAreRefusedWhileBusy()
+{
+    Harness h;
+    Form2& window = h.open();
+    fill(window.fileList(), {"/a", "/b"});
+    window.show();
+    auto* view = h.control<FileListView>("ListView1");
+    view->setCurrentIndex(view->model()->index(0, 0));
+    h.ui.setPointer(&window, Pointer::Busy);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
+    h.control<QPushButton>("PushButton6")->click();
+    QCOMPARE(entries(window.fileList()), (QStringList{"/a", "/b"}));
+}
+
+void Form2Test::addFilesAppendsEveryChosenPath()
+{
+    Harness h;
+    Form2& window = h.open();
+    window.fileList().append("/in/a.txt");
+    h.ui.answerOpenFileDialog({"/in/a.txt"}).answerOpenFileDialog({"//in//b.txt", "/in/c.txt"});
+    h.control<QPushButton>("PushButton1")->click();
+    h.control<QPushButton>("PushButton1")->click();
+    // One file comes as chosen; several pass through the separator collapse.
+    QCOMPARE(entries(window.fileList()),
+             (QStringList{"/in/a.txt", "/in/a.txt", "//in/b.txt", "/in/c.txt"}));
+    const auto dialog = h.ui.callsTo("openFileDialog").first().arguments;
+    QCOMPARE(dialog.at(0), "Add File(s) - Hold Ctrl to select multiple files");
+    QCOMPARE(dialog.at(1), "All Files (*.*)|*.*");
+    QCOMPARE(dialog.at(2), "0x280201");
+    QCOMPARE(dialog.at(3), QString());
+}
+
+void Form2Test::addFilesCancelledAddsNothing()
+{
+    Harness h;
+    Form2& window = h.open();
+    h.ui.answerOpenFileDialog({});
+    h.control<QPushButton>("PushButton1")->click();
+    QCOMPARE(window.fileList().count(), 0);
+    QVERIFY(h.ui.messageTexts().isEmpty());
+}
+
 void Form2Test::backHidesTheWindowAndAsksForTheMainWindow()
 {
-    Form2 window;
+    Harness h;
+    Form2& window = h.open();
     window.show();
     QSignalSpy back(&window, &Form2::backRequested);
     window.findChild<QPushButton*>("PushButton3")->click();
     QCOMPARE(back.count(), 1);
     QVERIFY(!window.isVisible());
+}
+
+void Form2Test::startUpRestoresTheStoredChoice()
+{
+    Harness h;
+    h.settings.write("Text1", "/out/");
+    h.settings.write("Option1", "False");
+    h.settings.write("Option2", "True");
+    h.open();
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), "/out/");
+    QVERIFY(!h.control<QRadioButton>("Option1")->isChecked());
+    QVERIFY(h.control<QRadioButton>("Option2")->isChecked());
+    QVERIFY(!h.control<QGroupBox>("Frame3")->isEnabled());
+    QCOMPARE(h.window->windowTitle(), "Quillstrip Software");
+    QVERIFY(h.ui.messageTexts().isEmpty());
+    // Without HAND-M.CUR no cursor is loaded.
+    QVERIFY(h.ui.callsTo("loadCustomPointer").isEmpty());
+}
+
+void Form2Test::startUpWithoutSettingsProposesTheDesktop()
+{
+    Harness h;
+    h.open();
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), common::GetDesktopFolder());
+    QVERIFY(h.control<QRadioButton>("Option1")->isChecked());
+    QVERIFY(!h.control<QRadioButton>("Option2")->isChecked());
+    QVERIFY(h.control<QGroupBox>("Frame3")->isEnabled());
+    auto* view = h.control<FileListView>("ListView1");
+    QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), "Text File(s)");
+    QCOMPARE(view->columnWidth(0), 467);
+}
+
+void Form2Test::typingIntoTheFolderBoxStoresEachText()
+{
+    Harness h;
+    h.open();
+    auto* text1 = h.control<QLineEdit>("Text1");
+    text1->clear();
+    QStringList stored;
+    QObject::connect(text1, &QLineEdit::textChanged, [&] {
+        stored.append(h.settings.read("Text1", "?"));
+    });
+    QTest::keyClicks(text1, "/ab");
+    QCOMPARE(stored, (QStringList{"/", "/a", "/ab"}));
+}
+
+void Form2Test::optionClicksStoreBothStatesAndGreyTheFolder()
+{
+    Harness h;
+    h.open();
+    h.control<QRadioButton>("Option2")->click();
+    QCOMPARE(h.settings.read("Option1", {}), "False");
+    QCOMPARE(h.settings.read("Option2", {}), "True");
+    QVERIFY(!h.control<QGroupBox>("Frame3")->isEnabled());
+    h.control<QRadioButton>("Option1")->click();
+    QCOMPARE(h.settings.read("Option1", {}), "True");
+    QCOMPARE(h.settings.read("Option2", {}), "False");
+    QVERIFY(h.control<QGroupBox>("Frame3")->isEnabled());
+}
+
+void Form2Test::pickFolderAddsASeparatorUnlessPresent_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("folder") << "/data/out"
+                            << "/data/out/";
+    QTest::addRow("root") << "/"
+                          << "/";
+}
+
+void Form2Test::pickFolderAddsASeparatorUnlessPresent()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+    Harness h;
+    h.settings.write("LastFolderDot", "/before");
+    h.open();
+    h.ui.answerPickFolder(chosen);
+    h.control<QPushButton>("PushButton9")->click();
+    QCOMPARE(h.ui.callsTo("pickFolder").first().arguments,
+             (QStringList{"Please select folder:", "/before"}));
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), expected);
+    QCOMPARE(h.settings.read("Text1", {}), expected);
+    QCOMPARE(h.settings.read("LastFolderDot", {}), chosen);
+}
+
+void Form2Test::pickFolderCancelledChangesNothing()
+{
+    Harness h;
+    h.settings.write("Text1", "/out/");
+    h.open();
+    h.ui.answerPickFolder({});
+    h.control<QPushButton>("PushButton9")->click();
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), "/out/");
+    QCOMPARE(h.settings.read("Text1", {}), "/out/");
+    QVERIFY(!h.settings.contains("LastFolderDot"));
+}
+
+void Form2Test::pointerFollowsTheMouseUnlessBusy()
+{
+    Harness h;
+    Form2& window = h.open();
+    window.show();
+    auto* button = h.control<QPushButton>("PushButton1");
+    moveMouseOver(button);
+    QCOMPARE(h.ui.pointer(&window), Pointer::Custom);
+    moveMouseOver(h.control<QGroupBox>("Frame5"));
+    QCOMPARE(h.ui.pointer(&window), Pointer::Default);
+    h.ui.setPointer(&window, Pointer::Busy);
+    moveMouseOver(button);
+    QCOMPARE(h.ui.pointer(&window), Pointer::Busy);
+}
+
+void Form2Test::clickingAnEntryShowsTheDragCursorWhenPresent()
+{
+    Harness h;
+    Form2& window = h.open();
+    fill(window.fileList(), {"/a"});
+    window.show();
+    auto* view = h.control<FileListView>("ListView1");
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
+    // Without drag.ico the list keeps working with the arrow.
+    QCOMPARE(h.ui.callsTo("loadCustomPointer").last().arguments.first(),
+             h.programFolder.filePath("drag.ico"));
+    QCOMPARE(h.ui.pointer(view), Pointer::Custom);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
+    QCOMPARE(h.ui.pointer(view), Pointer::Default);
 }
 
 QTEST_MAIN(Form2Test)

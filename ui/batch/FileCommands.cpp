@@ -1,0 +1,110 @@
+#include "FileCommands.h"
+
+#include "FileList.h"
+#include "FolderCommands.h"
+#include "common/FileHelpers.h"
+#include "common/HandlerRunner.h"
+#include "common/PathHelpers.h"
+#include "common/UiServices.h"
+
+#include <QWidget>
+
+namespace batch {
+
+using common::Pointer;
+namespace flags = common::fileDialogFlags;
+
+FileCommands::FileCommands(common::UiServices& ui,
+                           QWidget& window,
+                           FileList& list,
+                           FolderCommands& folderCommands)
+    : m_ui(ui)
+    , m_window(window)
+    , m_list(list)
+    , m_folderCommands(folderCommands)
+{}
+
+bool FileCommands::isBusy() const
+{
+    return m_ui.pointer(&m_window) == Pointer::Busy;
+}
+
+// The dialog hands back full paths and has no name-buffer limit, so the "too many files" answer
+// of a fixed-size buffer never arises.
+void FileCommands::addFiles()
+{
+    common::FileDialogRequest request;
+    request.owner = &m_window;
+    QStringList chosen;
+    common::runHandler(
+        m_ui,
+        common::handlerLocation("Form2", "PushButton1_Click"),
+        {
+            {104,
+             [&] {
+                 request.fileName.clear();
+             }},
+            {106,
+             [&] {
+                 request.flags =
+                     flags::Explorer | flags::LongNames | flags::AllowMultiSelect | flags::ReadOnly;
+             }},
+            {108,
+             [&] {
+                 request.title = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
+             }},
+            {110,
+             [&] {
+                 request.filter = QStringLiteral("All Files (*.*)|*.*");
+             }},
+            {112,
+             [&] {
+                 chosen = m_ui.openFileDialog(request);
+             }},
+            {114,
+             [&] {
+                 if (chosen.isEmpty())
+                     common::exitHandler();
+             }},
+            {118,
+             [&] {
+                 if (chosen.size() == 1) {
+                     m_list.append(chosen.first());
+                     common::exitHandler();
+                 }
+             }},
+            {124,
+             [&] {
+                 for (const QString& path : chosen)
+                     m_list.append(common::CollapseBackslashes(path));
+             }},
+        });
+}
+
+void FileCommands::clearList()
+{
+    common::runHandler(
+        m_ui, common::handlerLocation("Form2", "PushButton6_Click"), {{100, [&] {
+                                                                           if (!isBusy())
+                                                                               m_list.clear();
+                                                                       }}});
+}
+
+void FileCommands::removeEntry(int row)
+{
+    if (!isBusy() && m_list.count() > 0 && row >= 0 && row < m_list.count())
+        m_list.removeAt(row);
+}
+
+// A path that vanished since it was dragged cannot be inspected, so it is skipped.
+void FileCommands::addDropped(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (common::IsFolder(path))
+            m_folderCommands.addDroppedFolder(path);
+        else if (common::FileExists(path))
+            m_list.append(path);
+    }
+}
+
+} // namespace batch

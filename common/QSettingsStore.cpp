@@ -10,8 +10,8 @@ namespace {
 
 std::unique_ptr<QSettings> openSettings(QSettings::Scope scope)
 {
-    auto settings =
-        std::make_unique<QSettings>(QSettings::IniFormat, scope, QStringLiteral("Corvanta"));
+    auto settings = std::make_unique<QSettings>(
+        QSettings::IniFormat, scope, QStringLiteral("Corvanta"), QStringLiteral("Corvanta"));
     settings->beginGroup(QStringLiteral("Quillstrip Software"));
     return settings;
 }

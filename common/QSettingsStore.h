@@ -6,9 +6,9 @@
 
 namespace common {
 
-// The settings in an INI file of the user's config folder (Corvanta.ini, section
-// "Quillstrip Software"); a key absent there is looked up in the system-wide file
-// (for example /etc/xdg/Corvanta.ini), where an installer puts the sample list.
+// The settings in an INI file of the user's config folder (~/.config/Corvanta/Corvanta.ini,
+// section "Quillstrip Software"); a key absent there is looked up in the system-wide file
+// (/etc/xdg/Corvanta/Corvanta.ini), where an installer puts the sample list.
 // SystemScope reads and writes the system-wide file only (what an installer uses).
 class QSettingsStore : public SettingsStore
 {

@@ -1,8 +1,150 @@
 #include "common/PathHelpers.h"
 
+#include "QtPrinters.h"
+#include "common/AppError.h"
+
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
-TEST(PathHelpers, FileNameOfTakesTheLastPart)
+namespace {
+
+using namespace common;
+
+struct PathCase
 {
-    EXPECT_EQ(common::FileNameOf(QStringLiteral("C:\\a\\b.txt"), u'\\'), QStringLiteral("b.txt"));
+    const char* name;
+    const char16_t* path;
+    const char16_t* expected;
+};
+
+// Each case is written with "\" and run with both separators: "/" takes its place throughout.
+void checkBothSeparators(const PathCase& c, QString (*operation)(const QString&, QChar))
+{
+    for (const QChar separator : {QChar(u'\\'), QChar(u'/')}) {
+        SCOPED_TRACE(std::string(c.name) + " with separator " + QString(separator).toStdString());
+        QString path = QString::fromUtf16(c.path);
+        QString expected = QString::fromUtf16(c.expected);
+        path.replace(u'\\', separator);
+        expected.replace(u'\\', separator);
+        EXPECT_EQ(operation(path, separator), expected);
+    }
 }
+
+TEST(PathHelpers, FileNameOfTakesWhatFollowsTheLastSeparator)
+{
+    const PathCase cases[] = {
+        {"file in a folder", u"C:\\a\\b.txt", u"b.txt"},
+        {"name alone", u"b.txt", u"b.txt"},
+        {"folder with trailing separator", u"C:\\a\\", u""},
+        {"empty path", u"", u""},
+        {"network path", u"\\\\server\\share\\c.txt", u"c.txt"},
+        {"root file", u"\\c.txt", u"c.txt"},
+    };
+    for (const PathCase& c : cases)
+        checkBothSeparators(c, &FileNameOf);
+}
+
+TEST(PathHelpers, FolderOfKeepsItsTrailingSeparator)
+{
+    const PathCase cases[] = {
+        {"file in a folder", u"C:\\a\\b.txt", u"C:\\a\\"},
+        {"name alone", u"b.txt", u""},
+        {"folder with trailing separator", u"C:\\a\\", u"C:\\a\\"},
+        {"empty path", u"", u""},
+        {"root file", u"\\c.txt", u"\\"},
+    };
+    for (const PathCase& c : cases)
+        checkBothSeparators(c, &FolderOf);
+}
+
+TEST(PathHelpers, CollapseBackslashesFollowsTheRules)
+{
+    const PathCase cases[] = {
+        {"doubled before the name", u"C:\\out\\\\b.txt", u"C:\\out\\b.txt"},
+        {"nothing doubled", u"C:\\out\\b.txt", u"C:\\out\\b.txt"},
+        {"run of three becomes two", u"C:\\a\\\\\\b", u"C:\\a\\\\b"},
+        {"run of four becomes two", u"C:\\a\\\\\\\\b", u"C:\\a\\\\b"},
+        {"network path keeps its two", u"\\\\server\\share\\\\x.txt", u"\\\\server\\share\\x.txt"},
+        {"three leading become two", u"\\\\\\server\\x", u"\\\\server\\x"},
+        {"four leading become two", u"\\\\\\\\server\\\\x", u"\\\\server\\x"},
+        {"single leading stays single", u"\\home\\\\u\\a.txt", u"\\home\\u\\a.txt"},
+        {"root alone", u"\\", u"\\"},
+        {"folder joined with a separator", u"C:\\texts\\\\a.txt", u"C:\\texts\\a.txt"},
+        {"trailing doubled", u"C:\\a\\\\", u"C:\\a\\"},
+        {"empty path", u"", u""},
+    };
+    for (const PathCase& c : cases)
+        checkBothSeparators(c, &CollapseBackslashes);
+}
+
+TEST(PathHelpers, OtherSlashIsAnOrdinaryCharacter)
+{
+    EXPECT_EQ(FileNameOf(QStringLiteral("C:\\a/b\\c/d.txt"), u'\\'), QStringLiteral("c/d.txt"));
+    EXPECT_EQ(FolderOf(QStringLiteral("a/b.txt"), u'\\'), QString());
+    EXPECT_EQ(CollapseBackslashes(QStringLiteral("C:\\a//b"), u'\\'), QStringLiteral("C:\\a//b"));
+    EXPECT_EQ(FileNameOf(QStringLiteral("/a\\b.txt"), u'/'), QStringLiteral("a\\b.txt"));
+}
+
+TEST(PathHelpers, NativeSeparatorIsTheDefault)
+{
+    EXPECT_EQ(CollapseBackslashes(QStringLiteral("/home//u/a.txt")),
+              QStringLiteral("/home/u/a.txt"));
+    EXPECT_EQ(FileNameOf(QStringLiteral("/home/u/a.txt")), QStringLiteral("a.txt"));
+    EXPECT_EQ(FolderOf(QStringLiteral("/home/u/a.txt")), QStringLiteral("/home/u/"));
+}
+
+TEST(PathHelpers, GetSpecialFolderPathGivesTheShellBuffer)
+{
+    const QString buffer = GetSpecialFolderPath(SpecialFolderDesktop);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_EQ(buffer.size(), 512);
+    EXPECT_TRUE(buffer.startsWith(desktop + QChar(u'\0')));
+    EXPECT_EQ(buffer.mid(desktop.size() + 1), QString(512 - desktop.size() - 1, u' '));
+}
+
+TEST(PathHelpers, GetSpecialFolderPathOfAnUnknownIdIsEmpty)
+{
+    EXPECT_EQ(GetSpecialFolderPath(0x7777), QString());
+    EXPECT_EQ(GetSpecialFolderPath(-1), QString());
+}
+
+TEST(PathHelpers, GetDesktopFolderEndsWithTheSeparator)
+{
+    const QString desktop = GetDesktopFolder();
+    EXPECT_TRUE(desktop.endsWith(NativeSeparator()));
+    EXPECT_EQ(desktop,
+              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
+                  NativeSeparator());
+}
+
+TEST(PathHelpers, ShortenedTitleCutsWordsUntilShortEnough)
+{
+    const struct
+    {
+        const char* name;
+        QString productName;
+        QString expected;
+    } cases[] = {
+        {"product name", QStringLiteral("Quillstrip Software"), QStringLiteral("Quillstrip")},
+        {"at least one word goes", QStringLiteral("A B"), QStringLiteral("A")},
+        {"long name",
+         QStringLiteral("Quillstrip Accent Remover For Many Text Files At Once Edition"),
+         QStringLiteral("Quillstrip Accent Remover For Many Text")},
+        {"single word stays", QStringLiteral("Quillstrip"), QStringLiteral("Quillstrip")},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShortenedTitle(c.productName), c.expected);
+    }
+}
+
+TEST(PathHelpers, SetApplicationTitleGivesTheShortTitle)
+{
+    SetApplicationTitle();
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Quillstrip"));
+    EXPECT_EQ(ProductName(), QStringLiteral("Quillstrip Software"));
+}
+
+} // namespace

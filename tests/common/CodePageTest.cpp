@@ -1,0 +1,103 @@
+#include "common/CodePage.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace common;
+using transformer::EightBitCodePage;
+
+constexpr EightBitCodePage AllCodePages[] = {
+    EightBitCodePage::Windows1252, EightBitCodePage::Iso8859_1, EightBitCodePage::Iso8859_15};
+
+TEST(CodePage, EveryByteDecodesAndEncodesBack)
+{
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes.append(static_cast<char>(byte));
+    for (const EightBitCodePage codePage : AllCodePages) {
+        SCOPED_TRACE(static_cast<int>(codePage));
+        const QString text = DecodeEightBit(bytes, codePage);
+        ASSERT_EQ(text.size(), 256);
+        EXPECT_EQ(EncodeEightBit(text, codePage), bytes);
+    }
+}
+
+TEST(CodePage, EachCodePageHoldsItsOwnCharacters)
+{
+    const struct
+    {
+        const char* name;
+        EightBitCodePage codePage;
+        QString text;
+        QByteArray expected;
+    } cases[] = {
+        {"euro in Windows-1252",
+         EightBitCodePage::Windows1252,
+         QString::fromUtf16(u"\u20AC"),
+         "\x80"},
+        {"euro in ISO-8859-15",
+         EightBitCodePage::Iso8859_15,
+         QString::fromUtf16(u"\u20AC"),
+         "\xA4"},
+        {"euro not in ISO-8859-1", EightBitCodePage::Iso8859_1, QString::fromUtf16(u"\u20AC"), "?"},
+        {"oe in Windows-1252",
+         EightBitCodePage::Windows1252,
+         QString::fromUtf16(u"\u0153"),
+         "\x9C"},
+        {"curly quote", EightBitCodePage::Windows1252, QString::fromUtf16(u"\u2019"), "\x92"},
+        {"latin letters",
+         EightBitCodePage::Iso8859_1,
+         QString::fromUtf16(u"\u00E9\u00DF"),
+         "\xE9\xDF"},
+        {"close letter", EightBitCodePage::Windows1252, QString::fromUtf16(u"\u0151\u0141"), "o?"},
+        {"no close letter", EightBitCodePage::Windows1252, QString::fromUtf16(u"\u4E2D"), "?"},
+        {"one ? per character",
+         EightBitCodePage::Windows1252,
+         QString::fromUtf16(u"\U0001F600"),
+         "?"},
+        {"ASCII unchanged", EightBitCodePage::Iso8859_15, QStringLiteral("a\r\n\t"), "a\r\n\t"},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodeEightBit(c.text, c.codePage), c.expected);
+    }
+}
+
+TEST(CodePage, LocaleSaysWhetherTheSystemUsesUtf8)
+{
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_CTYPE"), qgetenv("LANG")};
+
+    const struct
+    {
+        const char* lcAll;
+        const char* lang;
+        bool utf8;
+    } cases[] = {
+        {"", "", true},
+        {"C", "", true},
+        {"POSIX", "de_DE.ISO-8859-1", true},
+        {"", "en_US.UTF-8", true},
+        {"", "en_US.utf8", true},
+        {"de_DE.UTF-8@euro", "", true},
+        {"", "de_DE.ISO-8859-15@euro", false},
+        {"fr_FR.ISO-8859-1", "en_US.UTF-8", false},
+        {"", "en_US", false},
+    };
+
+    qunsetenv("LC_CTYPE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + " / " + c.lang);
+        qputenv("LC_ALL", c.lcAll);
+        qputenv("LANG", c.lang);
+        EXPECT_EQ(SystemUsesUtf8(), c.utf8);
+    }
+    qputenv("LC_ALL", saved[0]);
+    qputenv("LC_CTYPE", saved[1]);
+    qputenv("LANG", saved[2]);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "common/CodePage.h"
 
+#include "transformer/CodePages.h"
+
 #include <QHash>
 
 #include <array>
@@ -11,38 +13,6 @@ namespace {
 
 using transformer::EightBitCodePage;
 
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined keep their own
-// value (as Windows reads them), so every byte still decodes to some character.
-constexpr std::array<char16_t, 32> Windows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The eight places where ISO-8859-15 differs from ISO-8859-1.
-constexpr std::array<std::pair<unsigned char, char16_t>, 8> Iso8859_15Changes = {{{0xA4, 0x20AC},
-                                                                                  {0xA6, 0x0160},
-                                                                                  {0xA8, 0x0161},
-                                                                                  {0xB4, 0x017D},
-                                                                                  {0xB8, 0x017E},
-                                                                                  {0xBC, 0x0152},
-                                                                                  {0xBD, 0x0153},
-                                                                                  {0xBE, 0x0178}}};
-
-std::array<char16_t, 256> decodingTable(EightBitCodePage codePage)
-{
-    std::array<char16_t, 256> table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = static_cast<char16_t>(byte);
-    if (codePage == EightBitCodePage::Windows1252) {
-        for (int i = 0; i < 32; ++i)
-            table[0x80 + i] = Windows1252High[i];
-    } else if (codePage == EightBitCodePage::Iso8859_15) {
-        for (const auto& [byte, character] : Iso8859_15Changes)
-            table[byte] = character;
-    }
-    return table;
-}
-
 struct CodePageTables
 {
     std::array<char16_t, 256> decoding;
@@ -51,9 +21,14 @@ struct CodePageTables
 
 CodePageTables makeTables(EightBitCodePage codePage)
 {
-    CodePageTables tables{decodingTable(codePage), {}};
-    for (int byte = 0; byte < 256; ++byte)
-        tables.encoding.insert(tables.decoding[byte], static_cast<char>(byte));
+    // The transformer's tables: the program reads and writes 8-bit text by one mapping.
+    CodePageTables tables{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto character = static_cast<char16_t>(
+            transformer::eightBitCharacter(codePage, static_cast<unsigned char>(byte)));
+        tables.decoding[byte] = character;
+        tables.encoding.insert(character, static_cast<char>(byte));
+    }
     return tables;
 }
 

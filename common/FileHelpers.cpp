@@ -102,7 +102,7 @@ void WriteByteFile(const QByteArray& bytes, const QString& path)
 void RemoveFile(const QString& path)
 {
     HandlePendingEvents();
-    if (QFile::remove(path))
+    if (path.isEmpty() || QFile::remove(path))
         return;
     try {
         ForceDeleteFile(path);

@@ -85,25 +85,20 @@ void HandlerRunner::operator()(const Steps& steps) const
 void HandlerRunner::runSteps(const Steps& steps) const
 {
     for (const Step& step : steps) {
-        if (!step.test) {
-            try {
-                step.action();
-            } catch (const HandlerExit&) {
-                throw;
-            } catch (...) {
-                report(step.line);
-            }
-            continue;
-        }
+        // A test that fails counts as passed: the block it guards runs.
         bool passed = true;
         try {
-            passed = step.test();
+            if (step.test)
+                passed = step.test();
+            else
+                step.action();
         } catch (const HandlerExit&) {
             throw;
         } catch (...) {
             report(step.line);
         }
-        runSteps(passed ? step.thenSteps : step.elseSteps);
+        if (step.test)
+            runSteps(passed ? step.thenSteps : step.elseSteps);
     }
 }
 

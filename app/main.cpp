@@ -1,11 +1,13 @@
+#include "resources/ProgramIcon.h"
+#include "ui/main/Form1.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Quillstrip is being built: its windows arrive soon."));
-    placeholder.setMargin(24);
-    placeholder.show();
+    QApplication::setWindowIcon(resources::ProgramIcon());
+    ui::Form1 form1;
+    form1.show();
     return app.exec();
 }

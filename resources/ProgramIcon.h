@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace resources {
+
+// The program's icon in every size it ships; PNGs only, so no SVG plugin is needed at run time.
+QIcon ProgramIcon();
+
+} // namespace resources

@@ -1,0 +1,26 @@
+#include "TextBox.h"
+
+#include <QTextDocument>
+
+namespace ui {
+
+TextBox::TextBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+QString TextBox::text() const
+{
+    QString raw = document()->toRawText();
+    return raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+}
+
+void TextBox::setText(const QString& text)
+{
+    setPlainText(text);
+}
+
+} // namespace ui

@@ -1,11 +1,20 @@
 #include "Form1.h"
 
 #include "TextBox.h"
+#include "common/FileHelpers.h"
+#include "common/HandlerRunner.h"
+#include "common/PathHelpers.h"
+#include "common/UiServices.h"
+#include "resources/ProgramIcon.h"
 
+#include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
-namespace ui {
+namespace mainwin {
 
 namespace {
 
@@ -31,11 +40,17 @@ QFont arialBold(qreal pointSize)
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent)
+    , m_ui(services.ui)
+    , m_services(std::move(services))
+    , m_commands(*this, m_ui, m_services.transformerRunner)
 {
     buildControls();
+    placeCentred();
     setTabOrder();
+    connectSignals();
+    Form_Load();
 }
 
 void Form1::buildControls()
@@ -93,6 +108,13 @@ void Form1::buildControls()
         button("PushButton5", QStringLiteral("Clear Results"), twipsRect(4080, 7330, 3840, 405));
 }
 
+void Form1::placeCentred()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
 void Form1::setTabOrder()
 {
     QWidget* const order[] = {Text1,
@@ -112,4 +134,111 @@ void Form1::setTabOrder()
     }
 }
 
-} // namespace ui
+void Form1::connectSignals()
+{
+    const std::pair<QPushButton*, void (TextCommands::*)()> clicks[] = {
+        {PushButton1, &TextCommands::clearText},
+        {PushButton2, &TextCommands::startConversion},
+        {PushButton3, &TextCommands::printResults},
+        {PushButton4, &TextCommands::loadTextFromFile},
+        {PushButton5, &TextCommands::clearResults},
+        {PushButton6, &TextCommands::saveResults},
+        {PushButton7, &TextCommands::copyResults},
+        {PushButton8, &TextCommands::loadSample},
+        {PushButton9, &TextCommands::showHelp},
+        {PushButton10, &TextCommands::openBatchWindow},
+    };
+    for (const auto& [button, command] : clicks) {
+        connect(button, &QPushButton::clicked, this, [this, command = command] {
+            (m_commands.*command)();
+        });
+    }
+
+    // Hover feedback needs mouse moves without a pressed button.
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{this, Text1->viewport(), Text2->viewport()}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+    for (const auto& click : clicks) {
+        click.first->setMouseTracking(true);
+        click.first->installEventFilter(this);
+    }
+}
+
+void Form1::Form_Load()
+{
+    const QString handCursor = m_services.applicationFolder + QStringLiteral("/HAND-M.CUR");
+    common::runHandler(
+        m_ui,
+        common::handlerLocation(QStringLiteral("Form1"), QStringLiteral("Form_Load")),
+        {
+            {102,
+             [&] {
+                 ApplyMainSkin(*this, m_skinFramework1, m_services.applicationFolder);
+             }},
+            common::ifThen(106,
+                           [&] {
+                               return common::FileExists(handCursor);
+                           },
+                           {
+                               {108,
+                                [&] {
+                                    m_ui.loadCustomPointer(this, handCursor);
+                                }},
+                           }),
+            {110,
+             [&] {
+                 MaybeOpenHomePage(m_ui, m_services.homePageRoll);
+             }},
+            {128,
+             [&] {
+                 setWindowTitle(common::ProductName());
+             }},
+            {128,
+             [&] {
+                 setWindowIcon(resources::ProgramIcon());
+             }},
+            {128,
+             [&] {
+                 common::SetApplicationTitle();
+             }},
+        });
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        // A move that a control ignores reaches the window too: only its bare surface counts.
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (qobject_cast<QPushButton*>(watched)) {
+            hoverPushButton();
+        } else if (watched != this || !childAt(move->position().toPoint())) {
+            hoverSurface();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The hourglass belongs to the running command: hovering never takes it away.
+void Form1::hoverPushButton()
+{
+    if (m_ui.pointer(this) != common::Pointer::Busy) {
+        m_ui.setPointer(this, common::Pointer::Custom);
+    }
+}
+
+void Form1::hoverSurface()
+{
+    if (m_ui.pointer(this) != common::Pointer::Busy) {
+        m_ui.setPointer(this, common::Pointer::Default);
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closed();
+}
+
+} // namespace mainwin

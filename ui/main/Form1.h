@@ -1,12 +1,34 @@
 #pragma once
 
+#include "SkinFramework.h"
+#include "StartupProcedures.h"
+#include "TextCommands.h"
+
 #include <QWidget>
 
 class QPushButton;
 
-namespace ui {
+namespace common {
+class UiServices;
+}
+
+namespace engine {
+class ProcessRunner;
+}
+
+namespace mainwin {
 
 class TextBox;
+
+// What the main window needs from outside: the platform, its transformer runner, the folder its
+// optional files ("HAND-M.CUR", "x/o.cjs") are looked for in, and the home-page draw.
+struct Form1Services
+{
+    common::UiServices& ui;
+    engine::ProcessRunner& transformerRunner;
+    QString applicationFolder;
+    PercentRoll homePageRoll = RandomPercentRoll();
+};
 
 // The start-up window: the input box, the result box and the ten push buttons around them.
 class Form1 : public QWidget
@@ -14,7 +36,7 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(Form1Services services, QWidget* parent = nullptr);
 
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton2 = nullptr;
@@ -29,9 +51,29 @@ public:
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
 
+signals:
+    // "Remove Accents From Multiple Text Files": show the batch window (this one then hides).
+    void batchWindowRequested();
+    // The close box was used: the program ends (the windows' owner decides how).
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildControls();
+    void placeCentred();
     void setTabOrder();
+    void connectSignals();
+    void Form_Load();
+    void hoverPushButton();
+    void hoverSurface();
+
+    common::UiServices& m_ui;
+    Form1Services m_services;
+    SkinFramework m_skinFramework1;
+    TextCommands m_commands;
 };
 
-} // namespace ui
+} // namespace mainwin

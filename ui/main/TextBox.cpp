@@ -2,7 +2,7 @@
 
 #include <QTextDocument>
 
-namespace ui {
+namespace mainwin {
 
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -23,4 +23,4 @@ void TextBox::setText(const QString& text)
     setPlainText(text);
 }
 
-} // namespace ui
+} // namespace mainwin

@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-namespace ui {
+namespace mainwin {
 
 // A multi-line text box whose text reads like a Windows edit control's: lines joined by CR LF,
 // every character kept (QPlainTextEdit::toPlainText would turn no-break spaces into blanks).
@@ -17,4 +17,4 @@ public:
     void setText(const QString& text);
 };
 
-} // namespace ui
+} // namespace mainwin

@@ -1,0 +1,579 @@
+#include "ui/main/Form1.h"
+
+#include "FakeProcessRunner.h"
+#include "ScriptedUiServices.h"
+#include "common/BuildConfig.h"
+#include "common/PathHelpers.h"
+#include "ui/main/TextBox.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using common::Pointer;
+using mainwin::Form1;
+using testsupport::ScriptedUiServices;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void moveMouseOver(QWidget* widget)
+{
+    QMouseEvent move(QEvent::MouseMove,
+                     QPointF(2, 2),
+                     widget->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton,
+                     Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// A stand-in transformer: on start it writes the output a real one would give for plain ASCII
+// input (each line followed by CR LF), then reports itself running for a few polls.
+class ScriptedTransformer : public engine::FakeProcessRunner
+{
+public:
+    ScriptedTransformer()
+    {
+        pollsUntilEnd = 3;
+        onStart = [this](const QString&, const QStringList& arguments) {
+            startedInput = readFile(arguments.value(0));
+            if (writesOutput) {
+                writeFile(arguments.value(1), startedInput);
+            }
+        };
+    }
+
+    bool isRunning() override
+    {
+        if (duringRun) {
+            std::exchange(duringRun, {})();
+        }
+        return FakeProcessRunner::isRunning();
+    }
+
+    bool writesOutput = true;
+    QByteArray startedInput;
+    // Runs once, at the first poll: what the user does while the transformer works.
+    std::function<void()> duringRun;
+};
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir* m_temp = nullptr;
+    QTemporaryDir* m_appFolder = nullptr;
+    std::unique_ptr<ScriptedUiServices> m_ui;
+    std::unique_ptr<ScriptedTransformer> m_transformer;
+    std::unique_ptr<Form1> m_form;
+
+    static int noHomePage() { return 50; }
+
+    Form1& form(mainwin::PercentRoll roll = noHomePage)
+    {
+        return formWith(*m_transformer, std::move(roll));
+    }
+
+    Form1& formWith(engine::ProcessRunner& runner, mainwin::PercentRoll roll = noHomePage)
+    {
+        m_form = std::make_unique<Form1>(
+            mainwin::Form1Services{*m_ui, runner, m_appFolder->path(), std::move(roll)});
+        return *m_form;
+    }
+
+    QStringList filesLeftInTemp() const
+    {
+        QStringList files;
+        QDirIterator it(m_temp->path(),
+                        QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files << it.next();
+        }
+        return files;
+    }
+
+    QStringList errorReportLines() const
+    {
+        QStringList lines;
+        for (const auto& call : m_ui->callsTo(QStringLiteral("messageBox"))) {
+            if (call.arguments.value(1) == QStringLiteral("Application Error")) {
+                lines << call.arguments.value(0).section(QStringLiteral("at line "), 1, 1).left(3);
+            }
+        }
+        return lines;
+    }
+
+    QStringList pointerChanges() const
+    {
+        QStringList changes;
+        for (const auto& call : m_ui->callsTo(QStringLiteral("setPointer"))) {
+            changes << call.arguments.value(0);
+        }
+        return changes;
+    }
+
+private slots:
+
+    void init()
+    {
+        m_temp = new QTemporaryDir;
+        m_appFolder = new QTemporaryDir;
+        qputenv("TEMP", m_temp->path().toLocal8Bit());
+        m_ui = std::make_unique<ScriptedUiServices>();
+        m_transformer = std::make_unique<ScriptedTransformer>();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        delete m_appFolder;
+        delete m_temp;
+    }
+
+    // --- the window ---
+
+    void controlsFollowTheDesign_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("place");
+        QTest::addRow("PushButton10")
+            << "PushButton10"
+            << "Remove Accents From Multiple Text Files" << QRect(8, 8, 520, 27);
+        QTest::addRow("PushButton4") << "PushButton4"
+                                     << "Load Text From Text File" << QRect(8, 197, 256, 27);
+        QTest::addRow("PushButton9") << "PushButton9"
+                                     << "Help" << QRect(272, 197, 256, 27);
+        QTest::addRow("PushButton1") << "PushButton1"
+                                     << "Clear Text" << QRect(8, 231, 256, 27);
+        QTest::addRow("PushButton8") << "PushButton8"
+                                     << "Load Sample/Example Data" << QRect(272, 231, 256, 27);
+        QTest::addRow("PushButton2") << "PushButton2"
+                                     << "Start Conversion" << QRect(8, 265, 520, 27);
+        QTest::addRow("PushButton6") << "PushButton6"
+                                     << "Save Results As Text File" << QRect(8, 455, 256, 27);
+        QTest::addRow("PushButton3") << "PushButton3"
+                                     << "Print Results" << QRect(272, 455, 256, 27);
+        QTest::addRow("PushButton7") << "PushButton7"
+                                     << "Copy Results To Clipboard" << QRect(8, 489, 256, 27);
+        QTest::addRow("PushButton5") << "PushButton5"
+                                     << "Clear Results" << QRect(272, 489, 256, 27);
+    }
+
+    void controlsFollowTheDesign()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, place);
+        const auto* button = form().findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->geometry(), place);
+        QCOMPARE(button->font().pointSizeF(), 11.25);
+        QVERIFY(button->font().bold());
+    }
+
+    void windowIsFixedWhiteAndCaptioned()
+    {
+        Form1& window = form();
+        QCOMPARE(window.size(), QSize(536, 523));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quillstrip Software"));
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(common::ApplicationTitle(), QStringLiteral("Quillstrip"));
+        QCOMPARE(window.Text1->geometry(), QRect(8, 42, 520, 148));
+        QCOMPARE(window.Text2->geometry(), QRect(8, 300, 520, 148));
+        QCOMPARE(window.font().pointSizeF(), 9.0);
+        QVERIFY(window.Text1->text().isEmpty());
+        QVERIFY(window.Text2->text().isEmpty());
+    }
+
+    void tabOrderFollowsTheDesign()
+    {
+        const QStringList expected = {"Text1",
+                                      "Text2",
+                                      "PushButton6",
+                                      "PushButton3",
+                                      "PushButton5",
+                                      "PushButton7",
+                                      "PushButton4",
+                                      "PushButton1",
+                                      "PushButton2",
+                                      "PushButton9",
+                                      "PushButton8",
+                                      "PushButton10"};
+        Form1& window = form();
+        QStringList order;
+        QWidget* widget = window.Text1;
+        do {
+            if (expected.contains(widget->objectName())) {
+                order << widget->objectName();
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != window.Text1);
+        QCOMPARE(order, expected);
+    }
+
+    void loadWithoutOptionalFilesShowsNothing()
+    {
+        Form1& window = form();
+        QVERIFY(m_ui->calls().isEmpty());
+        QVERIFY(window.styleSheet().isEmpty());
+    }
+
+    void skinFileColoursAndSkinsTheWindow()
+    {
+        QVERIFY(QDir(m_appFolder->path()).mkpath(QStringLiteral("x")));
+        writeFile(m_appFolder->filePath(QStringLiteral("x/o.cjs")), "QPushButton { color: navy; }");
+        Form1& window = form();
+        QCOMPARE(window.palette().color(QPalette::Window),
+                 window.palette().color(QPalette::Button));
+        QCOMPARE(window.styleSheet(), QStringLiteral("QPushButton { color: navy; }"));
+        QVERIFY(m_ui->calls().isEmpty());
+    }
+
+    void handCursorFileBecomesTheCustomPointer()
+    {
+        const QString cursor = m_appFolder->filePath(QStringLiteral("HAND-M.CUR"));
+        writeFile(cursor, QByteArray("\0\0\2\0", 4) + QByteArray(64, '\0'));
+        form();
+        QCOMPARE(m_ui->callsTo(QStringLiteral("loadCustomPointer")).value(0).arguments,
+                 QStringList{cursor});
+        QVERIFY(m_ui->messageTexts().isEmpty());
+    }
+
+    void unreadableHandCursorIsReportedAndLoadGoesOn()
+    {
+        writeFile(m_appFolder->filePath(QStringLiteral("HAND-M.CUR")), "not a picture");
+        m_ui->answerMessageBox();
+        Form1& window = form();
+        QCOMPARE(errorReportLines(), QStringList{QStringLiteral("108")});
+        QVERIFY(m_ui->messageTexts().value(0).contains(
+            QStringLiteral("in Quillstrip_Tool2021/08/31.Form1.Form_Load at line 108")));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quillstrip Software"));
+    }
+
+    void homePageOpensOnARollOfSevenOnly_data()
+    {
+        QTest::addColumn<int>("roll");
+        QTest::addColumn<bool>("opened");
+        QTest::addRow("seven") << 7 << true;
+        QTest::addRow("one") << 1 << false;
+        QTest::addRow("hundred") << 100 << false;
+    }
+
+    void homePageOpensOnARollOfSevenOnly()
+    {
+        QFETCH(int, roll);
+        QFETCH(bool, opened);
+        form([roll] {
+            return roll;
+        });
+        const auto urls = m_ui->callsTo(QStringLiteral("openUrl"));
+        QCOMPARE(urls.size(), opened ? 1 : 0);
+        if (opened) {
+            QCOMPARE(urls.value(0).arguments.value(0), common::build::homePage());
+        }
+    }
+
+    void hoverShowsHandOverButtonsAndDefaultElsewhere()
+    {
+        Form1& window = form();
+        moveMouseOver(window.PushButton9);
+        QCOMPARE(m_ui->pointer(&window), Pointer::Custom);
+        moveMouseOver(window.Text1->viewport());
+        QCOMPARE(m_ui->pointer(&window), Pointer::Default);
+        moveMouseOver(window.PushButton2);
+        moveMouseOver(&window);
+        QCOMPARE(m_ui->pointer(&window), Pointer::Default);
+    }
+
+    // --- Start Conversion ---
+
+    void emptyInputOnlyAsksForText()
+    {
+        Form1& window = form();
+        window.Text2->setText(QStringLiteral("earlier result"));
+        m_ui->answerMessageBox().answerMessageBox();
+        window.PushButton2->click();
+        window.PushButton2->click(); // the flag was cleared: the same answer again
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList(2, QStringLiteral("You forgot to load text to convert.")));
+        QCOMPARE(window.Text2->text(), QStringLiteral("earlier result"));
+        QCOMPARE(m_transformer->starts, 0);
+        QVERIFY(pointerChanges().isEmpty());
+        QVERIFY(filesLeftInTemp().isEmpty());
+    }
+
+    void blanksAloneAreTextToConvert()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral(" "));
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(m_transformer->starts, 1);
+        QCOMPARE(window.Text2->text(), QStringLiteral(" \r\n"));
+        QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+    }
+
+    void conversionRunsTheTransformerAndCleansUp()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("line one\nline two\n"));
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(m_transformer->startedInput, QByteArray("line one\r\nline two\r\n\r\n"));
+        QCOMPARE(m_transformer->startedArguments.size(), 2);
+        QCOMPARE(window.Text2->text(), QStringLiteral("line one\r\nline two\r\n\r\n"));
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+        QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    void failedTransformerIsReportedWithItsDiagnostic()
+    {
+        m_transformer->writesOutput = false;
+        m_transformer->status = 1;
+        m_transformer->diagnostic = QStringLiteral("DavadovuDiDuzid: /tmp/in: disk full");
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("abc"));
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        const QStringList messages = m_ui->messageTexts();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].startsWith(QStringLiteral("The conversion failed.")));
+        QVERIFY(messages[0].contains(m_transformer->diagnostic));
+        QVERIFY(window.Text2->text().isEmpty());
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+        QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    void transformerThatCannotStartIsReported()
+    {
+        m_transformer->failStartWith = 70;
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("abc"));
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QVERIFY(m_ui->messageTexts().value(0).startsWith(QStringLiteral("The conversion failed.")));
+        QVERIFY(!m_ui->messageTexts().contains(QStringLiteral("Done.")));
+        QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    void secondPressAndEditsDuringARunChangeNothing()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("first"));
+        m_transformer->duringRun = [&] {
+            window.PushButton2->click();
+            window.Text1->setText(QStringLiteral("second"));
+        };
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(m_transformer->starts, 1);
+        QCOMPARE(window.Text2->text(), QStringLiteral("first\r\n"));
+        QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+    }
+
+    void hourglassSurvivesHoveringDuringARun()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("abc"));
+        QList<Pointer> duringRun;
+        m_transformer->duringRun = [&] {
+            moveMouseOver(window.PushButton3);
+            duringRun << m_ui->pointer(&window);
+            moveMouseOver(window.Text2->viewport());
+            duringRun << m_ui->pointer(&window);
+            moveMouseOver(&window);
+            duringRun << m_ui->pointer(&window);
+        };
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(duringRun, QList<Pointer>(3, Pointer::Busy));
+        moveMouseOver(window.PushButton3);
+        QCOMPARE(m_ui->pointer(&window), Pointer::Custom);
+    }
+
+    // --- the text commands ---
+
+    void clearAndSampleReplaceTheBoxes()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("old"));
+        window.PushButton8->click();
+        QCOMPARE(window.Text1->text(),
+                 QStringLiteral("Pok\u00e9mon becomes Pokemon and \u00d6land becomes Oland"));
+        QCOMPARE(window.Text1->text().size(), 47);
+        window.PushButton1->click();
+        QVERIFY(window.Text1->text().isEmpty());
+        window.Text2->setText(QStringLiteral("result"));
+        window.PushButton5->click();
+        QVERIFY(window.Text2->text().isEmpty());
+    }
+
+    void loadReplacesTheInputWithTheFile()
+    {
+        const QString path = m_temp->filePath(QStringLiteral("in.txt"));
+        writeFile(path, "caf\xc3\xa9\r\nsecond");
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("old"));
+        m_ui->answerOpenFileDialog({path});
+        window.PushButton4->click();
+        QCOMPARE(window.Text1->text(), QStringLiteral("caf\u00e9\r\nsecond"));
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+        const auto dialog = m_ui->callsTo(QStringLiteral("openFileDialog")).value(0).arguments;
+        QCOMPARE(dialog.value(1), QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("input"));
+        window.Text2->setText(QStringLiteral("result"));
+        m_ui->answerOpenFileDialog({}).answerSaveFileDialog({});
+        window.PushButton4->click();
+        window.PushButton6->click();
+        QCOMPARE(window.Text1->text(), QStringLiteral("input"));
+        QCOMPARE(window.Text2->text(), QStringLiteral("result"));
+        QVERIFY(pointerChanges().isEmpty());
+        QCOMPARE(m_ui->pointer(&window), Pointer::Default);
+        QVERIFY(m_ui->messageTexts().isEmpty());
+    }
+
+    void saveReplacesAnExistingFileWithoutAsking()
+    {
+        const QString path = m_temp->filePath(QStringLiteral("out.txt"));
+        writeFile(path, "a much longer earlier content");
+        Form1& window = form();
+        window.Text2->setText(QStringLiteral("new"));
+        m_ui->answerSaveFileDialog(path);
+        window.PushButton6->click();
+        QCOMPARE(readFile(path), QByteArray("new\r\n"));
+        const auto dialog = m_ui->callsTo(QStringLiteral("saveFileDialog")).value(0).arguments;
+        QCOMPARE(
+            dialog.mid(0, 3),
+            (QStringList{"Save", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|", "0x280201"}));
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+        QVERIFY(m_ui->messageTexts().isEmpty());
+    }
+
+    void unwritableSaveIsReportedAndThePointerRestored()
+    {
+        Form1& window = form();
+        m_ui->answerSaveFileDialog(m_temp->filePath(QStringLiteral("missing/out.txt")))
+            .answerMessageBox();
+        window.PushButton6->click();
+        QCOMPARE(errorReportLines(), QStringList{QStringLiteral("122")});
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+    }
+
+    void copyPutsTheResultOnTheClipboardAndConfirms_data()
+    {
+        QTest::addColumn<int>("busyAttempts");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addRow("free clipboard") << 0 << "the result";
+        QTest::addRow("held for a while") << 999 << "the result";
+        QTest::addRow("held for good") << 2000 << "";
+    }
+
+    void copyPutsTheResultOnTheClipboardAndConfirms()
+    {
+        QFETCH(int, busyAttempts);
+        QFETCH(QString, clipboard);
+        Form1& window = form();
+        window.Text2->setText(QStringLiteral("the result"));
+        m_ui->failClipboardCalls(busyAttempts);
+        m_ui->answerMessageBox();
+        window.PushButton7->click();
+        QCOMPARE(m_ui->clipboardText(), clipboard);
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{QStringLiteral(
+                     "Results have been copied to the clipboard.\r\rClick a text area where you "
+                     "normally type and press Ctrl+V to paste the clipboard.")});
+    }
+
+    void printWithoutPrinterReportsBothStepsAndRestoresThePointer()
+    {
+        Form1& window = form();
+        window.Text2->setText(QStringLiteral("to print"));
+        m_ui->setPrinterAvailable(false);
+        m_ui->answerMessageBox().answerMessageBox();
+        window.PushButton3->click();
+        QCOMPARE(errorReportLines(), (QStringList{"110", "112"}));
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+    }
+
+    void printHandsTheResultToThePrinterAndSkipsAnEmptyOne()
+    {
+        Form1& window = form();
+        window.PushButton3->click();
+        QVERIFY(m_ui->printedDocuments().isEmpty());
+        window.Text2->setText(QStringLiteral("line\r\nnext"));
+        window.PushButton3->click();
+        QCOMPARE(m_ui->printedDocuments(), QStringList{QStringLiteral("line\r\nnext\n")});
+    }
+
+    void helpNamesBothAddresses()
+    {
+        Form1& window = form();
+        m_ui->answerMessageBox();
+        window.PushButton9->click();
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{QStringLiteral("If the software does not produce results, you may "
+                                            "need to download and install the latest .NET "
+                                            "Framework found at: ") +
+                             common::build::dotNetFrameworkPage() + QStringLiteral("\r\r") +
+                             QStringLiteral("Questions? Please contact Team Corvanta at ") +
+                             common::build::contactPage()});
+        QCOMPARE(m_ui->callsTo(QStringLiteral("messageBox")).value(0).arguments.value(1),
+                 QStringLiteral("Quillstrip"));
+    }
+
+    void batchCommandAsksForTheBatchWindowAndHides()
+    {
+        Form1& window = form();
+        window.show();
+        QSignalSpy requested(&window, &Form1::batchWindowRequested);
+        window.PushButton10->click();
+        QCOMPARE(requested.size(), 1);
+        QVERIFY(window.isHidden());
+    }
+
+    void closingTellsTheOwner()
+    {
+        Form1& window = form();
+        window.show();
+        QSignalSpy closed(&window, &Form1::closed);
+        window.close();
+        QCOMPARE(closed.size(), 1);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"

@@ -1,0 +1,39 @@
+#include "StartupProcedures.h"
+
+#include "ButtonFaceColours.h"
+#include "SkinFramework.h"
+#include "common/BuildConfig.h"
+#include "common/FileHelpers.h"
+#include "common/UiServices.h"
+
+#include <QRandomGenerator>
+#include <QUrl>
+
+namespace mainwin {
+
+void ApplyMainSkin(QWidget& mainWindow, SkinFramework& skin, const QString& applicationFolder)
+{
+    const QString skinPath = applicationFolder + QStringLiteral("/x/o.cjs");
+    if (!common::IsExistingFile(skinPath)) {
+        return;
+    }
+    UseButtonFaceColours(mainWindow);
+    skin.loadSkin(skinPath);
+    skin.applyWindow(mainWindow);
+}
+
+PercentRoll RandomPercentRoll()
+{
+    return [] {
+        return QRandomGenerator::global()->bounded(1, 101);
+    };
+}
+
+void MaybeOpenHomePage(common::UiServices& ui, const PercentRoll& roll)
+{
+    if (roll() == 7) {
+        ui.openUrl(QUrl(common::build::homePage()));
+    }
+}
+
+} // namespace mainwin

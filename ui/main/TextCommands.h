@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/UiServices.h"
+
+#include <QString>
+
+namespace engine {
+class ProcessRunner;
+}
+
+namespace mainwin {
+
+class Form1;
+
+// The commands of the main window's push buttons. They read and write the window's text boxes,
+// reach the platform only through UiServices and run the transformer through the runner.
+class TextCommands
+{
+public:
+    TextCommands(Form1& window, common::UiServices& ui, engine::ProcessRunner& transformerRunner);
+
+    void startConversion();
+    void clearText();
+    void loadTextFromFile();
+    void loadSample();
+    void showHelp();
+    void clearResults();
+    void saveResults();
+    void printResults();
+    void copyResults();
+    void openBatchWindow();
+
+private:
+    QString location(const char* handler) const;
+
+    Form1& m_window;
+    common::UiServices& m_ui;
+    engine::ProcessRunner& m_transformerRunner;
+    // The one file dialog of the window: load and save share its properties from use to use.
+    common::FileDialogRequest m_commonDialog1;
+    // Events are handled while the transformer runs, so a second click can arrive mid-conversion.
+    bool IsConverting = false;
+};
+
+// "Pokémon becomes Pokemon and Öland becomes Oland", the text of "Load Sample/Example Data".
+QString SampleText();
+
+// The filter that both file commands give the dialog.
+QString TextFileFilter();
+
+} // namespace mainwin

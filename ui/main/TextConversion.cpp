@@ -1,0 +1,149 @@
+// "Start Conversion": the input box goes through the transformer by way of the temporary files.
+#include "Form1.h"
+#include "TextBox.h"
+#include "TextCommands.h"
+#include "common/HandlerRunner.h"
+#include "engine/EmbeddedTransformer.h"
+#include "engine/TempTextFiles.h"
+#include "engine/TransformerDeployment.h"
+
+#include <optional>
+
+namespace mainwin {
+
+namespace {
+
+// Why a run left no result, for the message that replaces "Done." then.
+QString runFailure(qint32 result, const engine::ProcessRunner& runner)
+{
+    if (result < 0) {
+        return QStringLiteral("The converter could not be started (error %1).")
+            .arg(runner.startErrorNumber());
+    }
+    const QString diagnostic = runner.standardErrorText();
+    return diagnostic.isEmpty() ? QStringLiteral("The converter ended with status %1.").arg(result)
+                                : diagnostic;
+}
+
+} // namespace
+
+void TextCommands::startConversion()
+{
+    using common::exitHandler;
+    using common::ifThen;
+    using common::Pointer;
+
+    QByteArray transformer;
+    // Holds the fixed temporary names from writing the input until the result is read.
+    std::optional<engine::TempTextFiles> files(std::in_place);
+    qint32 result = 0;
+    // Stays set unless a result reaches the box: the user is told, instead of "Done." over nothing.
+    QString failure = QStringLiteral("The text could not be handed to the converter.");
+    common::runHandler(
+        m_ui,
+        location("PushButton2_Click"),
+        {
+            {100,
+             [&] {
+                 if (IsConverting) {
+                     exitHandler();
+                 }
+             }},
+            {102,
+             [&] {
+                 IsConverting = true;
+             }},
+            ifThen(104,
+                   [&] {
+                       return !m_window.Text1->text().isEmpty();
+                   },
+                   {
+                       {106,
+                        [&] {
+                            m_ui.setPointer(&m_window, Pointer::Busy);
+                        }},
+                       {108,
+                        [&] {
+                            transformer = engine::EmbeddedTransformer();
+                        }},
+                       {110,
+                        [&] {
+                            engine::DeployTransformer(transformer);
+                        }},
+                       {118,
+                        [&] {
+                            m_window.Text2->setText({});
+                        }},
+                       {120,
+                        [&] {
+                            files->writeInput(m_window.Text1->text());
+                        }},
+                       ifThen(122,
+                              [&] {
+                                  return files->inputExists();
+                              },
+                              {
+                                  {124,
+                                   [&] {
+                                       result = files->runTransformer(m_transformerRunner);
+                                       failure =
+                                           result == 0
+                                               ? QStringLiteral("The converter produced no result.")
+                                               : runFailure(result, m_transformerRunner);
+                                   }},
+                                  {126,
+                                   [&] {
+                                       files->removeInput();
+                                   }},
+                                  ifThen(128,
+                                         [&] {
+                                             return files->outputExists();
+                                         },
+                                         {
+                                             {130,
+                                              [&] {
+                                                  if (result == 0) {
+                                                      m_window.Text2->setText(files->readOutput());
+                                                      failure.clear();
+                                                  }
+                                              }},
+                                             {132,
+                                              [&] {
+                                                  files->removeOutput();
+                                              }},
+                                         }),
+                              }),
+                       {134,
+                        [&] {
+                            m_ui.setPointer(&m_window, Pointer::Default);
+                        }},
+                       {136,
+                        [&] {
+                            engine::RemoveDeployedTransformer();
+                        }},
+                       {138,
+                        [&] {
+                            if (failure.isEmpty()) {
+                                m_ui.messageBox(QStringLiteral("Done."));
+                            } else {
+                                m_ui.messageBox(QStringLiteral("The conversion failed.\r\r") +
+                                                    failure,
+                                                common::MessageButtons::Ok,
+                                                common::MessageIcon::Warning);
+                            }
+                        }},
+                   },
+                   {
+                       {140,
+                        [&] {
+                            m_ui.messageBox(QStringLiteral("You forgot to load text to convert."));
+                        }},
+                   }),
+            {142,
+             [&] {
+                 IsConverting = false;
+             }},
+        });
+}
+
+} // namespace mainwin

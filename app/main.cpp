@@ -1,13 +1,24 @@
+#include "ProgramWindows.h"
+#include "TerminationSignals.h"
+#include "common/QSettingsStore.h"
+#include "common/QtUiServices.h"
+#include "engine/QProcessRunner.h"
 #include "resources/ProgramIcon.h"
-#include "ui/main/Form1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setWindowIcon(resources::ProgramIcon());
-    ui::Form1 form1;
-    form1.show();
-    return app.exec();
+    // The windows end the program themselves when either is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    common::QtUiServices ui;
+    common::QSettingsStore settings;
+    engine::QProcessRunner mainRunner;
+    app::ProgramWindows windows(ui, settings, mainRunner, QCoreApplication::applicationDirPath());
+    windows.form1().show();
+    app::EndOnTerminationSignals();
+    return QApplication::exec();
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/main/Form1.h"
+
+#include <memory>
+
+namespace batch {
+class Form2;
+}
+
+namespace common {
+class SettingsStore;
+class UiServices;
+} // namespace common
+
+namespace engine {
+class ProcessRunner;
+}
+
+namespace app {
+
+// The program's two windows and what they share. The main window starts the program; the batch
+// window is created when first shown and kept, with its list and options, while hidden. Closing
+// either window ends the program at once, without running the other's closing steps.
+class ProgramWindows
+{
+public:
+    ProgramWindows(common::UiServices& ui,
+                   common::SettingsStore& settings,
+                   engine::ProcessRunner& mainRunner,
+                   const QString& applicationFolder);
+    ~ProgramWindows();
+
+    mainwin::Form1& form1() { return m_form1; }
+
+    // The batch window; nullptr until first shown.
+    batch::Form2* form2() { return m_form2.get(); }
+
+    void showBatchWindow();
+
+private:
+    common::UiServices& m_ui;
+    common::SettingsStore& m_settings;
+    QString m_applicationFolder;
+    mainwin::Form1 m_form1;
+    std::unique_ptr<batch::Form2> m_form2;
+};
+
+} // namespace app

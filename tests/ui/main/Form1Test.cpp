@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using common::Pointer;
 using mainwin::Form1;
 using testsupport::ScriptedUiServices;
@@ -383,6 +387,28 @@ private slots:
         QVERIFY(m_ui->messageTexts().value(0).startsWith(QStringLiteral("The conversion failed.")));
         QVERIFY(!m_ui->messageTexts().contains(QStringLiteral("Done.")));
         QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    void refusedTemporaryFolderIsReportedAndNotCalledDone()
+    {
+#ifdef Q_OS_UNIX
+        // Someone else's idea of the private folder: readable by others, so it is refused.
+        const QString folder = m_temp->filePath(QStringLiteral("quillstrip-%1").arg(::getuid()));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther));
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("abc"));
+        m_ui->answerMessageBox().answerMessageBox().answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(errorReportLines(), (QStringList{"110", "120"}));
+        QVERIFY(m_ui->messageTexts().last().startsWith(QStringLiteral("The conversion failed.")));
+        QCOMPARE(m_transformer->starts, 0);
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+#else
+        QSKIP("The private temporary folder exists on POSIX only.");
+#endif
     }
 
     void secondPressAndEditsDuringARunChangeNothing()

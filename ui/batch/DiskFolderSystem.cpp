@@ -1,22 +1,27 @@
 #include "DiskFolderSystem.h"
 
 #include "common/AppError.h"
+#include "common/PathHelpers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <system_error>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
 
 namespace batch {
 
 namespace {
-
-constexpr QDir::SortFlags NameOrder = QDir::Name | QDir::IgnoreCase;
 
 common::AppError systemError(int number, int errorCode)
 {
@@ -34,25 +39,112 @@ QString withoutTrailingSeparators(const QString& path)
     return trimmed;
 }
 
+enum class EntryKind
+{
+    Folder,
+    File,
+};
+
+#ifdef Q_OS_WIN
+QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
+{
+    QStringList names;
+    QDirIterator entries(
+        folder,
+        QDir::Hidden | QDir::System |
+            (kind == EntryKind::Folder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files));
+    while (entries.hasNext()) {
+        entries.next();
+        if (!filter || filter->match(entries.fileName()).hasMatch())
+            names.append(entries.fileName());
+    }
+    return names;
+}
+#else
+// Folders and regular files, links followed; special files such as FIFOs (which would block
+// whoever opens them) and broken links are neither.
+bool isOfKind(DIR* directory, const dirent& entry, EntryKind kind)
+{
+    unsigned char type = entry.d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+        struct stat status
+        {
+        };
+
+        if (::fstatat(::dirfd(directory), entry.d_name, &status, 0) != 0)
+            return false;
+        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    return type == (kind == EntryKind::Folder ? DT_DIR : DT_REG);
+}
+
+// The listing tells most entries' kind by itself, so only links are examined one by one.
+QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
+{
+    QStringList names;
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (directory == nullptr)
+        return names;
+    const auto closeDirectory = qScopeGuard([directory] {
+        ::closedir(directory);
+    });
+    while (const dirent* entry = ::readdir(directory)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
+            !isOfKind(directory, *entry, kind))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!filter || filter->match(name).hasMatch())
+            names.append(name);
+    }
+    return names;
+}
+#endif
+
+// Hidden names included, in name order.
+QStringList
+namesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter = nullptr)
+{
+    QStringList names = unsortedNamesIn(folder, kind, filter);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
 } // namespace
 
 qint32 DiskFolderSystem::attributes(const QString& path) const
 {
-    const QFileInfo info(withoutTrailingSeparators(path));
-    if (!info.exists() && !info.isSymbolicLink())
+    const QString trimmed = withoutTrailingSeparators(path);
+#ifdef Q_OS_WIN
+    const DWORD bits = ::GetFileAttributesW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(trimmed).utf16()));
+    if (bits == INVALID_FILE_ATTRIBUTES)
         throw systemError(53, ENOENT);
+    return static_cast<qint32>(bits);
+#else
+    const QByteArray nativePath = QFile::encodeName(trimmed);
+
+    struct stat status
+    {
+    };
+
+    if (::lstat(nativePath.constData(), &status) != 0)
+        throw systemError(53, errno);
     qint32 bits = 0;
-    if (info.isDir())
-        bits |= Directory;
-    if (info.isFile())
-        bits |= Archive;
-    if (info.isSymbolicLink())
+    if (S_ISLNK(status.st_mode)) {
         bits |= ReparsePoint;
-    if (info.fileName().startsWith(QLatin1Char('.')))
+        // A broken link keeps the link's own status.
+        ::stat(nativePath.constData(), &status);
+    }
+    if (S_ISDIR(status.st_mode))
+        bits |= Directory;
+    else if (S_ISREG(status.st_mode))
+        bits |= Archive;
+    if (common::FileNameOf(trimmed).startsWith(u'.'))
         bits |= Hidden;
-    if (!info.permission(QFileDevice::WriteOwner))
+    if ((status.st_mode & S_IWUSR) == 0)
         bits |= ReadOnly;
     return bits;
+#endif
 }
 
 bool DiskFolderSystem::isRootFolder(const QString& folder) const
@@ -68,15 +160,18 @@ QStringList DiskFolderSystem::subFolderNames(const QString& folder) const
     // A folder we may not read would list as empty; say why instead, as the walk must drop it.
     if (!info.isReadable() || !info.isExecutable())
         throw systemError(70, EACCES);
-    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, NameOrder);
+    return namesIn(folder, EntryKind::Folder);
 }
 
 QStringList DiskFolderSystem::fileNames(const QString& folder, const QString& pattern) const
 {
-    // Windows reads "*.*" as every name, with or without a dot.
-    const QString filter = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
-    // Files only: special files such as FIFOs would block whoever opens them.
-    return QDir(folder).entryList({filter}, QDir::Files | QDir::Hidden, NameOrder);
+    if (pattern != m_pattern) {
+        // Windows reads "*.*" as every name, with or without a dot.
+        const QString wildcard = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+        m_nameFilter = QRegularExpression::fromWildcard(wildcard, Qt::CaseInsensitive);
+        m_pattern = pattern;
+    }
+    return namesIn(folder, EntryKind::File, &m_nameFilter);
 }
 
 QString DiskFolderSystem::folderIdentity(const QString& folder) const

@@ -2,6 +2,8 @@
 
 #include "FolderSystem.h"
 
+#include <QRegularExpression>
+
 namespace batch {
 
 // The folder scan's view of the real disk. Attributes follow the POSIX stand-in of the Windows
@@ -15,6 +17,11 @@ public:
     QStringList subFolderNames(const QString& folder) const override;
     QStringList fileNames(const QString& folder, const QString& pattern) const override;
     QString folderIdentity(const QString& folder) const override;
+
+private:
+    // The last pattern's expression, kept because a scan lists every folder with the same one.
+    mutable QString m_pattern;
+    mutable QRegularExpression m_nameFilter;
 };
 
 } // namespace batch

@@ -157,14 +157,7 @@ void FolderScan::walkSubFolders(const QString& folder, QStringList& found, Ident
 
 QStringList FolderScan::ListFilesInFolder(const QString& folder, const QString& pattern) const
 {
-    const QString prefix = folder.endsWith(Separator) ? folder : folder + Separator;
-    QStringList kept;
-    const QStringList names = m_disk.fileNames(prefix, pattern);
-    for (const QString& name : names) {
-        if (common::IsExistingFile(prefix + name))
-            kept.append(name);
-    }
-    return kept;
+    return m_disk.fileNames(folder.endsWith(Separator) ? folder : folder + Separator, pattern);
 }
 
 void FolderScan::AddFolderTreeFiles(const QString& folder,
@@ -191,7 +184,7 @@ void FolderScan::AddFolderTreeFiles(const QString& folder,
                 continue;
             const QString path = entry + Separator + name;
             run(132, [&] {
-                if (common::IsExistingFile(path) && m_disk.attributes(path) != HiddenArchiveFile)
+                if (m_disk.attributes(path) != HiddenArchiveFile)
                     append(common::CollapseBackslashes(path));
             });
         }

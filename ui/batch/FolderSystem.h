@@ -26,12 +26,13 @@ public:
     // True for the root folder of a drive or file system.
     virtual bool isRootFolder(const QString& folder) const = 0;
 
-    // The bare names of a folder's immediate subfolders, hidden ones included; throws
-    // common::AppError 70 when the folder may not be listed and 76 when it does not exist.
+    // The bare names of a folder's immediate subfolders, hidden ones included, in name order;
+    // throws common::AppError 70 when the folder may not be listed and 76 when it is missing.
     virtual QStringList subFolderNames(const QString& folder) const = 0;
 
-    // The bare names of the files (never folders) in a folder whose names match a wildcard pattern
-    // such as "*.txt", hidden ones included; "*.*" matches every name.
+    // The bare names of the regular files in a folder (links to them included; never folders or
+    // special files such as FIFOs) whose names match a wildcard pattern such as "*.txt", hidden
+    // ones included, in name order; "*.*" matches every name.
     virtual QStringList fileNames(const QString& folder, const QString& pattern) const = 0;
 
     // A key naming the real folder behind a path, equal for every path (link or not) that reaches

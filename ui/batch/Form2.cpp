@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "FileListView.h"
+#include "ProgressBarControl.h"
 #include "Twips.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,6 +65,7 @@ void paintWhite(QWidget* widget)
 
 Form2::Form2(common::UiServices& ui,
              common::SettingsStore& settings,
+             engine::ProcessRunner& runner,
              QString applicationFolder,
              QWidget* parent)
     : QWidget(parent)
@@ -77,6 +78,8 @@ Form2::Form2(common::UiServices& ui,
     m_fileCommands = std::make_unique<FileCommands>(m_ui, *this, m_fileList, m_folderCommands);
     m_outputLocation = std::make_unique<OutputLocation>(
         m_ui, m_settings, OutputLocation::Controls{*this, *Option1, *Option2, *Frame3, *Text1});
+    m_batchRun = std::make_unique<BatchRun>(
+        m_ui, runner, BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1});
     connectSignals();
     watchPointerMoves();
     Form_Load();
@@ -121,10 +124,9 @@ void Form2::buildControls()
     buildFrames();
     PushButton2 = makeButton(
         this, "PushButton2", QStringLiteral("Start Removing"), twipsRect(120, 6180, 7800, 405));
-    ProgressBar1 = makeControl<QProgressBar>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setFormat(QStringLiteral("Progress Bar"));
+    ProgressBar1 =
+        makeControl<ProgressBarControl>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
+    ProgressBar1->setText(QStringLiteral("Progress Bar"));
 }
 
 void Form2::buildFrames()
@@ -165,45 +167,20 @@ void Form2::setTabOrder()
 
 void Form2::connectSignals()
 {
-    connect(PushButton1, &QPushButton::clicked, this, [this] {
-        PushButton1_Click();
-    });
-    connect(PushButton3, &QPushButton::clicked, this, [this] {
-        PushButton3_Click();
-    });
-    connect(PushButton4, &QPushButton::clicked, this, [this] {
-        PushButton4_Click();
-    });
-    connect(PushButton6, &QPushButton::clicked, this, [this] {
-        PushButton6_Click();
-    });
-    connect(PushButton7, &QPushButton::clicked, this, [this] {
-        PushButton7_Click();
-    });
-    connect(PushButton9, &QPushButton::clicked, this, [this] {
-        PushButton9_Click();
-    });
-    connect(Option1, &QRadioButton::clicked, this, [this] {
-        Option1_Click();
-    });
-    connect(Option2, &QRadioButton::clicked, this, [this] {
-        Option2_Click();
-    });
-    connect(Text1, &QLineEdit::textChanged, this, [this] {
-        Text1_Change();
-    });
-    connect(ListView1, &FileListView::removeRequested, this, [this] {
-        ListView1_Remove();
-    });
-    connect(ListView1, &FileListView::filesDropped, this, [this](const QStringList& paths) {
-        ListView1_OLEDragDrop(paths);
-    });
-    connect(ListView1, &FileListView::entryClicked, this, [this] {
-        ListView1_ItemClick();
-    });
-    connect(ListView1, &FileListView::released, this, [this] {
-        ListView1_MouseUp();
-    });
+    connect(PushButton1, &QPushButton::clicked, this, &Form2::PushButton1_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &Form2::PushButton2_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+    connect(PushButton6, &QPushButton::clicked, this, &Form2::PushButton6_Click);
+    connect(PushButton7, &QPushButton::clicked, this, &Form2::PushButton7_Click);
+    connect(PushButton9, &QPushButton::clicked, this, &Form2::PushButton9_Click);
+    connect(Option1, &QRadioButton::clicked, this, &Form2::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &Form2::Option2_Click);
+    connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
+    connect(ListView1, &FileListView::removeRequested, this, &Form2::ListView1_Remove);
+    connect(ListView1, &FileListView::filesDropped, this, &Form2::ListView1_OLEDragDrop);
+    connect(ListView1, &FileListView::entryClicked, this, &Form2::ListView1_ItemClick);
+    connect(ListView1, &FileListView::released, this, &Form2::ListView1_MouseUp);
 }
 
 // Mouse moves over these set the pointer (see eventFilter).

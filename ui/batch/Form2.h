@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchRun.h"
 #include "FileCommands.h"
 #include "FileList.h"
 #include "FolderCommands.h"
@@ -11,7 +12,6 @@
 
 class QGroupBox;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -20,9 +20,14 @@ class SettingsStore;
 class UiServices;
 } // namespace common
 
+namespace engine {
+class ProcessRunner;
+} // namespace engine
+
 namespace batch {
 
 class FileListView;
+class ProgressBarControl;
 
 // The batch window: collects text files and converts them all with "Start Removing".
 // Its start-up steps run once, when it is created; hiding it keeps the list and the options.
@@ -31,9 +36,11 @@ class Form2 : public QWidget
     Q_OBJECT
 
 public:
-    // `applicationFolder` holds the optional "HAND-M.CUR" and "drag.ico".
+    // `applicationFolder` holds the optional "HAND-M.CUR" and "drag.ico"; `runner` starts the
+    // transformer for "Start Removing".
     Form2(common::UiServices& ui,
           common::SettingsStore& settings,
+          engine::ProcessRunner& runner,
           QString applicationFolder,
           QWidget* parent = nullptr);
     ~Form2() override;
@@ -70,6 +77,8 @@ private:
 
     void PushButton1_Click() { m_fileCommands->addFiles(); }
 
+    void PushButton2_Click() { m_batchRun->start(); }
+
     void PushButton3_Click();
 
     void PushButton4_Click() { m_folderCommands.addAllFilesInFolder(); }
@@ -100,6 +109,7 @@ private:
     FolderCommands m_folderCommands{*this};
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<OutputLocation> m_outputLocation;
+    std::unique_ptr<BatchRun> m_batchRun;
 
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton2 = nullptr;
@@ -114,7 +124,7 @@ private:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QLineEdit* Text1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    ProgressBarControl* ProgressBar1 = nullptr;
 };
 
 } // namespace batch

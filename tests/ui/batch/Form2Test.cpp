@@ -1,9 +1,9 @@
 #include "Form2.h"
 
+#include "BatchWindowHarness.h"
 #include "FileList.h"
 #include "FileListView.h"
-#include "ScriptedUiServices.h"
-#include "common/MemorySettingsStore.h"
+#include "ProgressBarControl.h"
 #include "common/PathHelpers.h"
 
 #include <QDropEvent>
@@ -25,25 +25,7 @@ using common::Pointer;
 
 namespace {
 
-// A batch window with scripted platform services, in-memory settings and an empty program folder.
-struct Harness
-{
-    QTemporaryDir programFolder;
-    testsupport::ScriptedUiServices ui;
-    common::MemorySettingsStore settings;
-    std::unique_ptr<Form2> window;
-
-    Form2& open()
-    {
-        window = std::make_unique<Form2>(ui, settings, programFolder.path());
-        return *window;
-    }
-
-    template <typename Control> Control* control(const char* name)
-    {
-        return window->findChild<Control*>(QString::fromLatin1(name));
-    }
-};
+using Harness = BatchWindowHarness;
 
 QStringList entries(const FileList& list)
 {
@@ -121,6 +103,7 @@ private slots:
     void pickFolderCancelledChangesNothing();
     void pointerFollowsTheMouseUnlessBusy();
     void clickingAnEntryShowsTheDragCursorWhenPresent();
+    void progressBarClampsItsValueAndShowsItsCaptionAsIs();
 };
 
 void Form2Test::controlsHaveTheirCaptionsAndPlaces_data()
@@ -467,6 +450,21 @@ void Form2Test::clickingAnEntryShowsTheDragCursorWhenPresent()
     QCOMPARE(h.ui.pointer(view), Pointer::Custom);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
     QCOMPARE(h.ui.pointer(view), Pointer::Default);
+}
+
+void Form2Test::progressBarClampsItsValueAndShowsItsCaptionAsIs()
+{
+    Harness h;
+    h.open();
+    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    QCOMPARE(bar->text(), "Progress Bar");
+    bar->setValue(104);
+    QCOMPARE(bar->value(), 100);
+    bar->setValue(-3);
+    QCOMPARE(bar->value(), 0);
+    bar->setText("Processing: 50%p.txt");
+    // Painting asks the QProgressBar for its text.
+    QCOMPARE(static_cast<QProgressBar*>(bar)->text(), "Processing: 50%p.txt");
 }
 
 QTEST_MAIN(Form2Test)

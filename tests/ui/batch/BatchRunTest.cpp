@@ -1,0 +1,321 @@
+#include "BatchWindowHarness.h"
+#include "FileList.h"
+#include "ProgressBarControl.h"
+#include "TempEnvironment.h"
+#include "engine/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A stand-in for the transformer: writes the input's bytes in upper case to the output.
+void convertToUpperCase(const QString&, const QStringList& arguments)
+{
+    writeFile(arguments.at(1), readAll(arguments.at(0)).toUpper());
+}
+
+// Files in `folder` besides the ones named, such as a temporary file left behind.
+QStringList strayFiles(const QString& folder, const QStringList& expected)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : expected)
+        names.removeAll(name);
+    return names;
+}
+
+// A window set up for a run with every conversion going through the fake runner.
+struct RunHarness : BatchWindowHarness
+{
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+
+    RunHarness(const QString& option1 = QStringLiteral("True"),
+               const QString& option2 = QStringLiteral("False"))
+    {
+        settings.write(QStringLiteral("Option1"), option1);
+        settings.write(QStringLiteral("Option2"), option2);
+        settings.write(QStringLiteral("Text1"), outputFolder());
+        QDir().mkpath(outputFolder());
+        runner.onStart = convertToUpperCase;
+        open();
+    }
+
+    QString outputFolder() const { return files.filePath(QStringLiteral("out")); }
+
+    // Creates the file with the given bytes and lists it.
+    QString addFile(const QString& relativePath, const QByteArray& bytes = "text")
+    {
+        const QString path = files.filePath(relativePath);
+        writeFile(path, bytes);
+        window->fileList().append(path);
+        return path;
+    }
+
+    void startRemoving()
+    {
+        ui.answerMessageBox();
+        control<QPushButton>("PushButton2")->click();
+    }
+
+    QString lastMessage() const { return ui.messageTexts().value(ui.messageTexts().size() - 1); }
+};
+
+} // namespace
+
+class BatchRunTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyListChangesNothing();
+    void missingOutputFolderStopsTheRun_data();
+    void missingOutputFolderStopsTheRun();
+    void resultGoesIntoTheChosenFolder_data();
+    void resultGoesIntoTheChosenFolder();
+    void sameNamedFilesReplaceEachOther();
+    void besideTheOriginalConvertsInPlace();
+    void chosenFolderThatHoldsTheFileConvertsInPlace();
+    void failedInPlaceConversionLeavesTheOriginal();
+    void failuresAreCountedAndNamed();
+    void startFailureIsReported();
+    void successWithoutAResultIsAFailure();
+    void progressShowsEachFileAsItStarts();
+    void secondStartDuringARunIsIgnored();
+    void neitherOptionSkipsEveryFile();
+    void runLeavesTheListAndNoTransformerBehind();
+};
+
+void BatchRunTest::emptyListChangesNothing()
+{
+    RunHarness h;
+    h.ui.clearLog();
+    h.startRemoving();
+    QCOMPARE(h.ui.messageTexts(), QStringList{"No files added."});
+    QVERIFY(h.ui.callsTo("setPointer").isEmpty());
+    QCOMPARE(h.runner.starts, 0);
+    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+}
+
+void BatchRunTest::missingOutputFolderStopsTheRun_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("option2");
+    QTest::addColumn<int>("starts");
+    QTest::addRow("empty box") << ""
+                               << "False" << 0;
+    QTest::addRow("missing folder") << "/no/such/folder"
+                                    << "False" << 0;
+    QTest::addRow("beside originals ignores the box") << "/no/such/folder"
+                                                      << "True" << 1;
+}
+
+void BatchRunTest::missingOutputFolderStopsTheRun()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, option2);
+    QFETCH(int, starts);
+    RunHarness h(option2 == "True" ? QString("False") : QString("True"), option2);
+    h.addFile("in/a.txt");
+    h.control<QLineEdit>("Text1")->setText(folder);
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, starts);
+    QCOMPARE(h.lastMessage(),
+             starts == 0 ? QString("Folder does not exist. Please select another folder.")
+                         : QString("Done."));
+}
+
+void BatchRunTest::resultGoesIntoTheChosenFolder_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addRow("without trailing separator") << "";
+    QTest::addRow("with trailing separator") << "/";
+}
+
+void BatchRunTest::resultGoesIntoTheChosenFolder()
+{
+    QFETCH(QString, separator);
+    RunHarness h;
+    const QString input = h.addFile("in/report.txt", "café");
+    h.control<QLineEdit>("Text1")->setText(h.outputFolder() + separator);
+    h.startRemoving();
+    const QString result = h.outputFolder() + "/report.txt";
+    QCOMPARE(h.runner.startedArguments, (QStringList{input, result}));
+    QCOMPARE(readAll(result), QByteArray("café").toUpper());
+    QCOMPARE(readAll(input), QByteArray("café"));
+    QCOMPARE(h.lastMessage(), "Done.");
+}
+
+void BatchRunTest::sameNamedFilesReplaceEachOther()
+{
+    RunHarness h;
+    writeFile(h.outputFolder() + "/a.txt", "old result");
+    h.addFile("first/a.txt", "first");
+    h.addFile("second/a.txt", "second");
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 2);
+    QCOMPARE(readAll(h.outputFolder() + "/a.txt"), QByteArray("SECOND"));
+}
+
+void BatchRunTest::besideTheOriginalConvertsInPlace()
+{
+    RunHarness h("False", "True");
+    const QString input = h.addFile("in/a.txt", "original");
+    QVERIFY(QFile::setPermissions(input, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFileDevice::Permissions permissions = QFile::permissions(input);
+    h.startRemoving();
+    QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
+    QCOMPARE(QFile::permissions(input), permissions);
+    QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
+    QCOMPARE(h.lastMessage(), "Done.");
+}
+
+void BatchRunTest::chosenFolderThatHoldsTheFileConvertsInPlace()
+{
+    RunHarness h;
+    const QString input = h.addFile("out/a.txt", "original");
+    // Another spelling of the same folder: identity decides, not the text.
+    h.control<QLineEdit>("Text1")->setText(h.files.filePath("in/../out//"));
+    QDir().mkpath(h.files.filePath("in"));
+    h.startRemoving();
+    QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
+    QCOMPARE(strayFiles(h.outputFolder(), {"a.txt"}), QStringList());
+}
+
+void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()
+{
+    RunHarness h("False", "True");
+    const QString input = h.addFile("in/a.txt", "original bytes\r\n");
+    h.runner.onStart = [](const QString&, const QStringList& arguments) {
+        writeFile(arguments.at(1), "half");
+    };
+    h.runner.status = 1;
+    h.runner.diagnostic = "DavadovuDiDuzid: disk full";
+    h.startRemoving();
+    QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
+    QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
+    QCOMPARE(h.lastMessage(),
+             "1 of 1 files could not be converted:\r\n" + input + ": DavadovuDiDuzid: disk full");
+}
+
+void BatchRunTest::failuresAreCountedAndNamed()
+{
+    RunHarness h;
+    QStringList inputs;
+    for (int i = 1; i <= 7; ++i)
+        inputs.append(h.addFile(QString("in/%1.txt").arg(i)));
+    h.runner.status = 2;
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 7);
+    QString expected = "7 of 7 files could not be converted:";
+    for (int i = 0; i < 5; ++i)
+        expected += "\r\n" + inputs.at(i) + ": the converter ended with status 2";
+    expected += "\r\n... and 2 more.";
+    QCOMPARE(h.lastMessage(), expected);
+    QCOMPARE(h.ui.callsTo("messageBox").last().arguments.at(2), "Warning");
+}
+
+void BatchRunTest::startFailureIsReported()
+{
+    RunHarness h;
+    const QString input = h.addFile("in/a.txt");
+    h.runner.failStartWith = 53;
+    h.startRemoving();
+    QCOMPARE(h.lastMessage(),
+             "1 of 1 files could not be converted:\r\n" + input +
+                 ": the converter could not be started (error 53)");
+}
+
+void BatchRunTest::successWithoutAResultIsAFailure()
+{
+    RunHarness h;
+    const QString input = h.addFile("in/a.txt");
+    h.runner.onStart = nullptr;
+    h.startRemoving();
+    QCOMPARE(h.lastMessage(),
+             "1 of 1 files could not be converted:\r\n" + input + ": no result was written to " +
+                 h.outputFolder() + "/a.txt");
+}
+
+void BatchRunTest::progressShowsEachFileAsItStarts()
+{
+    RunHarness h;
+    for (const QString& name : QStringList{"a.txt", "b.txt", "c.txt", "d%p.txt"})
+        h.addFile("in/" + name);
+    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    QStringList seen;
+    h.runner.onStart = [&](const QString&, const QStringList&) {
+        seen.append(QString("%1 %2").arg(bar->value()).arg(bar->text()));
+    };
+    h.startRemoving();
+    QCOMPARE(seen,
+             (QStringList{"25 Processing: a.txt",
+                          "50 Processing: b.txt",
+                          "75 Processing: c.txt",
+                          "100 Processing: d%p.txt"}));
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->text(), "Progress Bar");
+}
+
+void BatchRunTest::secondStartDuringARunIsIgnored()
+{
+    RunHarness h;
+    h.addFile("in/a.txt");
+    h.addFile("in/b.txt");
+    h.runner.onStart = [&](const QString& program, const QStringList& arguments) {
+        h.control<QPushButton>("PushButton2")->click();
+        convertToUpperCase(program, arguments);
+    };
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 2);
+    QCOMPARE(h.ui.messageTexts(), QStringList{"Done."});
+}
+
+void BatchRunTest::neitherOptionSkipsEveryFile()
+{
+    RunHarness h("False", "False");
+    h.addFile("in/a.txt");
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 0);
+    QCOMPARE(h.lastMessage(), "Done.");
+}
+
+void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
+{
+    RunHarness h;
+    const QString input = h.addFile("in/a.txt");
+    QStringList pointers;
+    h.runner.onStart = [&](const QString& program, const QStringList& arguments) {
+        QVERIFY(QFile::exists(program));
+        QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Busy);
+        convertToUpperCase(program, arguments);
+    };
+    h.startRemoving();
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 2);
+    QCOMPARE(h.window->fileList().count(), 1);
+    QCOMPARE(h.window->fileList().at(0), input);
+    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+    QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Default);
+}
+
+QTEST_MAIN(BatchRunTest)
+#include "BatchRunTest.moc"

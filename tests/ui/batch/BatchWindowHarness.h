@@ -1,0 +1,32 @@
+#pragma once
+
+#include "FakeProcessRunner.h"
+#include "Form2.h"
+#include "ScriptedUiServices.h"
+#include "common/MemorySettingsStore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A batch window with scripted platform services, in-memory settings, a fake transformer runner
+// and an empty program folder.
+struct BatchWindowHarness
+{
+    QTemporaryDir programFolder;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    engine::FakeProcessRunner runner;
+    std::unique_ptr<batch::Form2> window;
+
+    batch::Form2& open()
+    {
+        window = std::make_unique<batch::Form2>(ui, settings, runner, programFolder.path());
+        return *window;
+    }
+
+    template <typename Control> Control* control(const char* name)
+    {
+        return window->findChild<Control*>(QString::fromLatin1(name));
+    }
+};

@@ -28,6 +28,7 @@ public:
     ProgramWindows(common::UiServices& ui,
                    common::SettingsStore& settings,
                    engine::ProcessRunner& mainRunner,
+                   engine::ProcessRunner& batchRunner,
                    const QString& applicationFolder);
     ~ProgramWindows();
 
@@ -41,6 +42,7 @@ public:
 private:
     common::UiServices& m_ui;
     common::SettingsStore& m_settings;
+    engine::ProcessRunner& m_batchRunner;
     QString m_applicationFolder;
     mainwin::Form1 m_form1;
     std::unique_ptr<batch::Form2> m_form2;

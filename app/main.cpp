@@ -16,8 +16,11 @@ int main(int argc, char* argv[])
 
     common::QtUiServices ui;
     common::QSettingsStore settings;
+    // One runner per window: each window runs one transformer at a time.
     engine::QProcessRunner mainRunner;
-    app::ProgramWindows windows(ui, settings, mainRunner, QCoreApplication::applicationDirPath());
+    engine::QProcessRunner batchRunner;
+    app::ProgramWindows windows(
+        ui, settings, mainRunner, batchRunner, QCoreApplication::applicationDirPath());
     windows.form1().show();
     app::EndOnTerminationSignals();
     return QApplication::exec();

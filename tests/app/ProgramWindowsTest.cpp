@@ -18,13 +18,14 @@ class ProgramWindowsTest : public QObject
     testsupport::ScriptedUiServices m_ui;
     common::MemorySettingsStore m_settings;
     engine::FakeProcessRunner m_runner;
+    engine::FakeProcessRunner m_batchRunner;
     QTemporaryDir m_appFolder;
 
 private slots:
 
     void batchWindowIsCreatedOnceAndKeptWhileHidden()
     {
-        app::ProgramWindows windows(m_ui, m_settings, m_runner, m_appFolder.path());
+        app::ProgramWindows windows(m_ui, m_settings, m_runner, m_batchRunner, m_appFolder.path());
         mainwin::Form1& form1 = windows.form1();
         form1.show();
         form1.Text1->setText(QStringLiteral("kept input"));
@@ -55,7 +56,7 @@ private slots:
     void closingEitherWindowEndsTheProgram()
     {
         QFETCH(bool, closeBatchWindow);
-        app::ProgramWindows windows(m_ui, m_settings, m_runner, m_appFolder.path());
+        app::ProgramWindows windows(m_ui, m_settings, m_runner, m_batchRunner, m_appFolder.path());
         windows.form1().show();
         windows.showBatchWindow();
         QWidget* closing = closeBatchWindow ? static_cast<QWidget*>(windows.form2())

@@ -8,11 +8,12 @@
 #include "common/PathHelpers.h"
 #include "common/SettingsKeys.h"
 #include "common/UiServices.h"
+#include "resources/ProgramIcon.h"
+#include "ui/main/ButtonFaceColours.h"
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -227,6 +228,10 @@ void Form2::Form_Load()
     common::runHandler(m_ui,
                        common::handlerLocation("Form2", "Form_Load"),
                        {
+                           {100,
+                            [&] {
+                                mainwin::UseButtonFaceColours(*this);
+                            }},
                            common::ifThen(102,
                                           [&] {
                                               return common::FileExists(handCursor);
@@ -238,7 +243,7 @@ void Form2::Form_Load()
                            {106,
                             [&] {
                                 setWindowTitle(common::ProductName());
-                                setWindowIcon(QGuiApplication::windowIcon());
+                                setWindowIcon(resources::ProgramIcon());
                             }},
                            {108,
                             [&] {

@@ -353,6 +353,12 @@ void Form2Test::startUpWithoutSettingsProposesTheDesktop()
     auto* view = h.control<FileListView>("ListView1");
     QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), "Text File(s)");
     QCOMPARE(view->columnWidth(0), 467);
+    // Designed white, the window and its frames take the button face at start-up.
+    for (QWidget* surface : {static_cast<QWidget*>(h.window.get()),
+                             static_cast<QWidget*>(h.control<QGroupBox>("Frame5"))}) {
+        QCOMPARE(surface->palette().color(QPalette::Window),
+                 surface->palette().color(QPalette::Button));
+    }
 }
 
 void Form2Test::typingIntoTheFolderBoxStoresEachText()

@@ -3,7 +3,6 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -37,30 +36,39 @@ constexpr ByteOrderMark kMarks[] = {
     {{"\xFE\xFF", 2}, Encoding::Utf16Be},
 };
 
-bool hasZeroByte(std::uint64_t word)
+// Finds line ends with memchr, which is fast on long stretches; the next CR and the next LF are
+// remembered, so text with only one kind of line end is not searched again for the other.
+class LineEndFinder
 {
-    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
-}
+public:
+    void reset(const char* end)
+    {
+        m_end = end;
+        m_nextCr = nullptr;
+        m_nextLf = nullptr;
+    }
 
-// The first CR or LF in [p, end), or end; sets high when a byte above 7F comes before it.
-const char* findLineEnd(const char* p, const char* end, bool& high)
-{
-    std::uint64_t seen = 0;
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (hasZeroByte(word ^ 0x0A0A0A0A0A0A0A0AULL) || hasZeroByte(word ^ 0x0D0D0D0D0D0D0D0DULL))
-            break;
-        seen |= word;
-        p += 8;
+    // The first CR or LF in [p, end), or end.
+    const char* find(const char* p)
+    {
+        if (m_nextCr < p)
+            m_nextCr = search(p, '\r');
+        if (m_nextLf < p)
+            m_nextLf = search(p, '\n');
+        return std::min(m_nextCr, m_nextLf);
     }
-    while (p < end && *p != '\n' && *p != '\r') {
-        seen |= static_cast<unsigned char>(*p);
-        ++p;
+
+private:
+    const char* search(const char* p, char c) const
+    {
+        const void* found = std::memchr(p, c, m_end - p);
+        return found != nullptr ? static_cast<const char*>(found) : m_end;
     }
-    high = (seen & 0x8080808080808080ULL) != 0;
-    return p;
-}
+
+    const char* m_end = nullptr;
+    const char* m_nextCr = nullptr;
+    const char* m_nextLf = nullptr;
+};
 
 // Holds the input block by block and keeps the line-break state that spans blocks.
 class Decoder
@@ -115,6 +123,7 @@ private:
                 m_eof = true;
             m_end += count;
         }
+        m_lineEnds.reset(m_buffer.get() + m_end);
     }
 
     Encoding takeByteOrderMark()
@@ -160,9 +169,7 @@ private:
                 endLine(lf ? LineBreak::CrLf : LineBreak::Cr);
                 continue;
             }
-            bool high = false;
-            const char* lineEnd = findLineEnd(data + m_begin, data + m_end, high);
-            const std::size_t stop = lineEnd - data;
+            const std::size_t stop = m_lineEnds.find(data + m_begin) - data;
             if (stop == m_end) {
                 if (m_eof || m_begin > 0 || m_end < m_capacity)
                     return;
@@ -172,7 +179,7 @@ private:
                 m_begin = cut;
                 return;
             }
-            segment(m_begin, stop, high);
+            segment(m_begin, stop);
             m_begin = stop + 1;
             if (data[stop] == '\n')
                 endLine(LineBreak::Lf);
@@ -183,24 +190,11 @@ private:
 
     void segment(std::size_t from, std::size_t to)
     {
-        const char* data = m_buffer.get();
-        bool high = std::any_of(data + from, data + to, [](char c) {
-            return static_cast<unsigned char>(c) >= 0x80;
-        });
-        segment(from, to, high);
-    }
-
-    void segment(std::size_t from, std::size_t to, bool high)
-    {
         if (from == to)
             return;
         m_lineOpen = true;
         const std::string_view text(m_buffer.get() + from, to - from);
-        if (!high)
-            m_sink.ascii(text);
-        else if (utf8::isValid(text))
-            m_sink.utf8(text);
-        else
+        if (!m_sink.tryUtf8(text))
             m_sink.eightBit(text);
     }
 
@@ -281,6 +275,7 @@ private:
     bool m_pendingCr = false;
     bool m_lineOpen = false;
     char32_t m_highSurrogate = 0;
+    LineEndFinder m_lineEnds;
 };
 
 } // namespace

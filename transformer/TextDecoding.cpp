@@ -23,9 +23,13 @@ public:
         : m_fallback(fallback)
     {}
 
-    void ascii(std::string_view text) override { m_text += text; }
-
-    void utf8(std::string_view text) override { m_text += text; }
+    bool tryUtf8(std::string_view text) override
+    {
+        if (!utf8::isValid(text))
+            return false;
+        m_text += text;
+        return true;
+    }
 
     void eightBit(std::string_view bytes) override
     {

@@ -18,11 +18,10 @@ class TextSink
 public:
     virtual ~TextSink() = default;
 
-    // Bytes 00 to 7F only.
-    virtual void ascii(std::string_view text) = 0;
-    // Well-formed UTF-8.
-    virtual void utf8(std::string_view text) = 0;
-    // Bytes of a line that is not valid UTF-8, to be read in the 8-bit fallback code page.
+    // Takes text and returns true when it is well-formed UTF-8; otherwise takes nothing and
+    // returns false, and the same text follows through eightBit().
+    virtual bool tryUtf8(std::string_view text) = 0;
+    // Bytes that are not valid UTF-8, to be read in the 8-bit fallback code page.
     virtual void eightBit(std::string_view bytes) = 0;
     // One character of a UTF-16 or UTF-32 text (U+FFFD for a malformed unit).
     virtual void codePoint(char32_t character) = 0;

@@ -2,32 +2,6 @@
 
 namespace transformer::utf8 {
 
-namespace {
-
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// The second byte's range that keeps a sequence in shortest form, off surrogates and in range.
-bool secondByteFits(unsigned char lead, unsigned char second)
-{
-    switch (lead) {
-    case 0xE0:
-        return second >= 0xA0 && second <= 0xBF;
-    case 0xED:
-        return second >= 0x80 && second <= 0x9F;
-    case 0xF0:
-        return second >= 0x90 && second <= 0xBF;
-    case 0xF4:
-        return second >= 0x80 && second <= 0x8F;
-    default:
-        return isContinuation(second);
-    }
-}
-
-} // namespace
-
 bool isValid(std::string_view text)
 {
     auto p = reinterpret_cast<const unsigned char*>(text.data());
@@ -37,14 +11,8 @@ bool isValid(std::string_view text)
             skipAscii(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)));
         if (p == end)
             return true;
-        const int length = sequenceLength(*p);
-        if (length == 0 || end - p < length || !secondByteFits(p[0], p[1]))
+        if (decodeMultiByte(p, end) == kInvalid)
             return false;
-        for (int i = 2; i < length; ++i) {
-            if (!isContinuation(p[i]))
-                return false;
-        }
-        p += length;
     }
     return true;
 }

@@ -34,21 +34,53 @@ bool isValid(std::string_view text);
 // decided before the bytes that complete it have been read.
 std::size_t unfinishedTailLength(std::string_view text);
 
-// Decodes the well-formed sequence at p (which must be one) and advances p past it.
-inline char32_t decodeValid(const unsigned char*& p)
+inline bool isContinuation(unsigned char byte)
 {
-    const unsigned char lead = *p;
-    if (lead < 0xE0) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The second byte's range that keeps a sequence in shortest form, off surrogates and in range.
+inline bool secondByteFits(unsigned char lead, unsigned char second)
+{
+    switch (lead) {
+    case 0xE0:
+        return second >= 0xA0 && second <= 0xBF;
+    case 0xED:
+        return second >= 0x80 && second <= 0x9F;
+    case 0xF0:
+        return second >= 0x90 && second <= 0xBF;
+    case 0xF4:
+        return second >= 0x80 && second <= 0x8F;
+    default:
+        return isContinuation(second);
+    }
+}
+
+inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes the multi-byte sequence at p (p < end, *p >= 0x80) and advances p past it; returns
+// kInvalid, leaving p as it was, when the bytes are not a well-formed sequence.
+inline char32_t decodeMultiByte(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char lead = p[0];
+    const int length = sequenceLength(lead);
+    if (length == 0 || end - p < length || !secondByteFits(lead, p[1]))
+        return kInvalid;
+    if (length == 2) {
         const char32_t c = (char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F);
         p += 2;
         return c;
     }
-    if (lead < 0xF0) {
+    if (!isContinuation(p[2]))
+        return kInvalid;
+    if (length == 3) {
         const char32_t c =
             (char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
         p += 3;
         return c;
     }
+    if (!isContinuation(p[3]))
+        return kInvalid;
     const char32_t c = (char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
                        (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
     p += 4;

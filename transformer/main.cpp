@@ -1,4 +1,6 @@
-int main()
+#include "Program.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return transformer::runProgram(argc, argv);
 }

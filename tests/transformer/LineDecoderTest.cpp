@@ -1,6 +1,7 @@
 #include "LineDecoder.h"
 
 #include "MemorySource.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,9 +12,13 @@ namespace {
 class RecordingSink : public transformer::TextSink
 {
 public:
-    void ascii(std::string_view text) override { m_log += "A[" + std::string(text) + "]"; }
-
-    void utf8(std::string_view text) override { m_log += "U[" + std::string(text) + "]"; }
+    bool tryUtf8(std::string_view text) override
+    {
+        if (!transformer::utf8::isValid(text))
+            return false;
+        m_log += "U[" + std::string(text) + "]";
+        return true;
+    }
 
     void eightBit(std::string_view bytes) override { m_log += "8[" + std::string(bytes) + "]"; }
 
@@ -51,11 +56,11 @@ struct SplitCase
 
 const SplitCase kSplitCases[] = {
     {"empty", "", "|closed"},
-    {"no terminator", "abc", "A[abc]|open"},
-    {"crlf at end adds no empty line", "abc\r\n", "A[abc]/crlf|closed"},
-    {"lone lf and lone cr", "a\nb\rc", "A[a]/lfA[b]/crA[c]|open"},
-    {"empty lines stay", "a\n\n\r\r\n", "A[a]/lf/lf/cr/crlf|closed"},
-    {"cr at the very end", "a\r", "A[a]/cr|closed"},
+    {"no terminator", "abc", "U[abc]|open"},
+    {"crlf at end adds no empty line", "abc\r\n", "U[abc]/crlf|closed"},
+    {"lone lf and lone cr", "a\nb\rc", "U[a]/lfU[b]/crU[c]|open"},
+    {"empty lines stay", "a\n\n\r\r\n", "U[a]/lf/lf/cr/crlf|closed"},
+    {"cr at the very end", "a\r", "U[a]/cr|closed"},
     {"lf cr is two breaks", "\n\r", "/lf/cr|closed"},
     {"utf8 line", "\xC3\xA9", "U[\xC3\xA9]|open"},
     {"8-bit line", "\xE9\n", "8[\xE9]/lf|closed"},
@@ -67,7 +72,7 @@ const SplitCase kSplitCases[] = {
     {"utf8 mark then text",
      "\xEF\xBB\xBF"
      "a\r\n",
-     "A[a]/crlf|closed"},
+     "U[a]/crlf|closed"},
 };
 
 } // namespace
@@ -112,11 +117,11 @@ TEST(LineDecoder, LongLineIsDecidedBlockByBlock)
 
 TEST(LineDecoder, SequenceSplitByABlockIsKeptWhole)
 {
-    EXPECT_EQ(decode("abcdefg\xC3\xA9xyz", 8), "A[abcdefg]U[\xC3\xA9xyz]|open");
-    EXPECT_EQ(decode("abcdef\xE2\x82\xAC", 8), "A[abcdef]U[\xE2\x82\xAC]|open");
+    EXPECT_EQ(decode("abcdefg\xC3\xA9xyz", 8), "U[abcdefg]U[\xC3\xA9xyz]|open");
+    EXPECT_EQ(decode("abcdef\xE2\x82\xAC", 8), "U[abcdef]U[\xE2\x82\xAC]|open");
 }
 
 TEST(LineDecoder, CrLfSplitByABlockIsOneBreak)
 {
-    EXPECT_EQ(decode("abc\r\nd", 4), "A[abc]/crlfA[d]|open");
+    EXPECT_EQ(decode("abc\r\nd", 4), "U[abc]/crlfU[d]|open");
 }

@@ -1,0 +1,40 @@
+#include "Folding.h"
+
+#include "FoldingSink.h"
+#include "FoldingTable.h"
+#include "LineDecoder.h"
+#include "MemorySource.h"
+
+namespace transformer {
+
+namespace {
+
+class StringSink : public ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override { m_text.append(data, size); }
+
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
+} // namespace
+
+std::string_view foldCharacter(char32_t c)
+{
+    const FoldEntry& entry = foldEntry(c <= kLastCodePoint ? c : 0xFFFD);
+    return {entry.text, entry.length};
+}
+
+std::string foldText(std::string_view bytes, EightBitCodePage fallback)
+{
+    MemorySource source(bytes);
+    StringSink out;
+    FoldingSink sink(out, fallback, kReadBlockSize);
+    decodeLines(source, sink);
+    return out.take();
+}
+
+} // namespace transformer

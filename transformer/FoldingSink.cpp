@@ -1,0 +1,161 @@
+#include "FoldingSink.h"
+
+#include "CodePages.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+namespace transformer {
+
+FoldingSink::FoldingSink(ByteSink& out, EightBitCodePage fallback, std::size_t blockSize)
+    : m_out(out)
+    , m_capacity(std::max<std::size_t>(blockSize, 1))
+    , m_buffer(new char[m_capacity + kSlack])
+{
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
+}
+
+void FoldingSink::flush()
+{
+    if (m_used > 0)
+        m_out.write(m_buffer.get(), m_used);
+    m_used = 0;
+}
+
+void FoldingSink::reserveEntry()
+{
+    if (m_used > m_capacity)
+        flush();
+}
+
+void FoldingSink::put(const FoldEntry& entry)
+{
+    std::memcpy(m_buffer.get() + m_used, entry.text, sizeof entry.text);
+    m_used += entry.length;
+}
+
+namespace {
+
+#if defined(__SSE2__) || defined(_M_X64)
+constexpr std::ptrdiff_t kAsciiStep = 16;
+
+// Copies kAsciiStep bytes from p to out, looked at or not (slack keeps this in bounds), and
+// returns how many of them lead as ASCII.
+int copyAsciiStep(const unsigned char* p, char* out)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    return high == 0 ? kAsciiStep : std::countr_zero(high);
+}
+#else
+constexpr std::ptrdiff_t kAsciiStep = 8;
+
+int copyAsciiStep(const unsigned char* p, char* out)
+{
+    int count = 0;
+    while (count < kAsciiStep && p[count] < 0x80) {
+        out[count] = static_cast<char>(p[count]);
+        ++count;
+    }
+    return count;
+}
+#endif
+
+// Decodes the sequence at p (a byte above 7F) and advances p, or returns utf8::kInvalid.
+char32_t decodeSequence(const unsigned char*& p, const unsigned char* end)
+{
+    if (p[0] >= 0xC2 && p[0] < 0xE0 && end - p >= 2 && utf8::isContinuation(p[1])) {
+        // Accented Latin letters are two bytes long: the common case, decoded here.
+        const char32_t c = (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+        return c;
+    }
+    return utf8::decodeMultiByte(p, end);
+}
+
+} // namespace
+
+// Folds while it validates, so a line is read once. Should the line turn out not to be UTF-8,
+// its output is dropped again; the buffer is flushed in the middle of a line only once the
+// rest of the line is known to be valid, so there is always something to drop it from.
+bool FoldingSink::tryUtf8(std::string_view text)
+{
+    const std::size_t lineStart = m_used;
+    bool restIsValid = false;
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto end = p + text.size();
+    char* const out = m_buffer.get();
+    while (p < end) {
+        if (m_used > m_capacity) {
+            if (!restIsValid &&
+                !utf8::isValid({reinterpret_cast<const char*>(p), std::size_t(end - p)})) {
+                m_used = lineStart;
+                return false;
+            }
+            restIsValid = true;
+            flush();
+        }
+        if (end - p >= kAsciiStep) {
+            const int count = copyAsciiStep(p, out + m_used);
+            p += count;
+            m_used += count;
+            if (count == kAsciiStep)
+                continue;
+        } else if (*p < 0x80) {
+            out[m_used++] = static_cast<char>(*p++);
+            continue;
+        }
+        do {
+            const char32_t c = decodeSequence(p, end);
+            if (c == utf8::kInvalid) {
+                m_used = lineStart;
+                return false;
+            }
+            put(foldEntry(c));
+        } while (p < end && *p >= 0x80 && m_used <= m_capacity);
+    }
+    return true;
+}
+
+void FoldingSink::eightBit(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        reserveEntry();
+        if (byte < 0x80)
+            m_buffer[m_used++] = c;
+        else
+            put(*m_highBytes[byte - 0x80]);
+    }
+}
+
+void FoldingSink::codePoint(char32_t character)
+{
+    reserveEntry();
+    put(foldEntry(character <= kLastCodePoint ? character : utf8::kReplacementCharacter));
+}
+
+void FoldingSink::lineBreak(LineBreak)
+{
+    reserveEntry();
+    m_buffer[m_used++] = '\r';
+    m_buffer[m_used++] = '\n';
+}
+
+void FoldingSink::finish(bool lastLineOpen)
+{
+    if (lastLineOpen)
+        lineBreak(LineBreak::CrLf);
+    flush();
+}
+
+} // namespace transformer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ByteSink.h"
+#include "FoldingTable.h"
+#include "TextDecoding.h"
+#include "TextSink.h"
+
+#include <memory>
+
+namespace transformer {
+
+// Folds decoded text to ASCII and writes it in large blocks, every line ended by CR LF.
+class FoldingSink final : public TextSink
+{
+public:
+    FoldingSink(ByteSink& out, EightBitCodePage fallback, std::size_t blockSize);
+
+    bool tryUtf8(std::string_view text) override;
+    void eightBit(std::string_view bytes) override;
+    void codePoint(char32_t character) override;
+    void lineBreak(LineBreak kind) override;
+    void finish(bool lastLineOpen) override;
+
+private:
+    // Room for one entry copied whole, so the hot loops check space once per character.
+    static constexpr std::size_t kSlack = sizeof(FoldEntry);
+
+    void flush();
+    void put(const FoldEntry& entry);
+    void reserveEntry();
+
+    ByteSink& m_out;
+    const std::size_t m_capacity;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+    const FoldEntry* m_highBytes[128];
+};
+
+} // namespace transformer

@@ -1,0 +1,36 @@
+#include "InputFile.h"
+
+#include "FileError.h"
+#include "PlatformFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace transformer {
+
+InputFile::InputFile(const char* path)
+    : m_path(path)
+    , m_fd(platform::openForReading(path))
+{
+    if (m_fd < 0)
+        throw FileError(m_path, std::strerror(errno));
+    if (platform::isFolder(m_fd)) {
+        platform::closeFile(m_fd);
+        throw FileError(m_path, std::strerror(EISDIR));
+    }
+}
+
+InputFile::~InputFile()
+{
+    platform::closeFile(m_fd);
+}
+
+std::size_t InputFile::read(char* buffer, std::size_t size)
+{
+    const long long count = platform::readSome(m_fd, buffer, size);
+    if (count < 0)
+        throw FileError(m_path, std::strerror(errno));
+    return static_cast<std::size_t>(count);
+}
+
+} // namespace transformer

@@ -1,0 +1,52 @@
+#include "OutputFile.h"
+
+#include "FileError.h"
+#include "PlatformFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace transformer {
+
+OutputFile::OutputFile(const char* path, const InputFile& input)
+    : m_path(path)
+    , m_fd(platform::openForWriting(path))
+{
+    if (m_fd < 0)
+        throw FileError(m_path, std::strerror(errno));
+    // Opened without emptying it first: only now can we tell whether it is the input itself.
+    const bool sameAsInput = platform::isSameFile(m_fd, input.descriptor());
+    if (sameAsInput || !platform::truncateRegularFile(m_fd)) {
+        const int error = errno;
+        platform::closeFile(m_fd);
+        m_fd = -1;
+        throw FileError(m_path, sameAsInput ? "is the input file" : std::strerror(error));
+    }
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_fd >= 0)
+        platform::closeFile(m_fd);
+}
+
+void OutputFile::write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const long long count = platform::writeSome(m_fd, data, size);
+        if (count < 0)
+            throw FileError(m_path, std::strerror(errno));
+        data += count;
+        size -= static_cast<std::size_t>(count);
+    }
+}
+
+void OutputFile::close()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (!platform::closeFile(fd))
+        throw FileError(m_path, std::strerror(errno));
+}
+
+} // namespace transformer

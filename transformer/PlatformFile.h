@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+// The few file calls the console program needs, on file descriptors, with the platform
+// differences kept here. Failures return -1 (or false) and leave the reason in errno.
+namespace transformer::platform {
+
+int openForReading(const char* path);
+// Opens path for writing, creating it when missing but never emptying it.
+int openForWriting(const char* path);
+bool isFolder(int fd);
+// True when both descriptors stand for the same file (device and inode, or volume and index).
+bool isSameFile(int first, int second);
+// Empties a regular file; other kinds of file (a terminal, /dev/null) are left alone.
+bool truncateRegularFile(int fd);
+long long readSome(int fd, char* buffer, std::size_t size);
+long long writeSome(int fd, const char* data, std::size_t size);
+bool closeFile(int fd);
+
+} // namespace transformer::platform

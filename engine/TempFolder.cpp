@@ -94,4 +94,9 @@ QString OutputFilePath()
     return InTempFolder(QStringLiteral("Output.txt"));
 }
 
+QString TextFilesLockPath()
+{
+    return InTempFolder(QStringLiteral("TextFiles.lock"));
+}
+
 } // namespace engine

@@ -20,4 +20,7 @@ QString InputFilePath();
 /// The main window's temporary output file, "Output.txt" in TempFolder().
 QString OutputFilePath();
 
+/// The inter-process lock file that guards the input and output files (TempTextFiles).
+QString TextFilesLockPath();
+
 } // namespace engine

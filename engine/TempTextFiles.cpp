@@ -5,8 +5,6 @@
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 
-#include <QDir>
-
 namespace engine {
 
 namespace {
@@ -43,16 +41,14 @@ TempTextFiles::~TempTextFiles() = default;
 void TempTextFiles::writeInput(const QString& text)
 {
     if (!holdsLock()) {
-        const QString folder = TempFolder();
-        auto lock = std::make_unique<QLockFile>(folder + QDir::separator() +
-                                                QStringLiteral("TextFiles.lock"));
+        auto lock = std::make_unique<QLockFile>(TextFilesLockPath());
         // A conversion can take long; only a holder that no longer runs leaves a stale lock.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             throw AppError(AppError::PermissionDenied,
                            QStringLiteral("Another conversion is using the temporary files in %1. "
                                           "Please try again when it has finished.")
-                               .arg(folder));
+                               .arg(TempFolder()));
         }
         m_lock = std::move(lock);
     }

@@ -109,3 +109,15 @@ TEST(TempFolder, RefusesAFolderThatIsNotPrivate)
         }
     }
 }
+
+TEST(TempFolder, ReportsATempFolderThatDoesNotExist)
+{
+    TempEnvironment temp;
+    qputenv("TEMP", QFile::encodeName(temp.base() + QStringLiteral("/missing")));
+    try {
+        engine::TempFolder();
+        ADD_FAILURE() << "accepted";
+    } catch (const common::AppError& error) {
+        EXPECT_EQ(error.number(), common::AppError::PathNotFound);
+    }
+}

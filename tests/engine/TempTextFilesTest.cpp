@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using engine::FakeProcessRunner;
 using engine::TempEnvironment;
@@ -36,6 +39,26 @@ void WritesOutput(FakeProcessRunner& runner, const QByteArray& output)
     runner.onStart = [output](const QString&, const QStringList& arguments) {
         WriteBytes(arguments.at(1), output);
     };
+}
+
+// Another copy of the program: a child process that takes the lock, reports through the `ready`
+// pipe, and ends without unlocking (as a crash would) when the `release` pipe is closed.
+pid_t StartLockHolder(const int ready[2], const int release[2])
+{
+    const QByteArray lockPath = QFile::encodeName(engine::TextFilesLockPath());
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        close(release[1]);
+        QLockFile lock(QFile::decodeName(lockPath));
+        const char taken = lock.tryLock(0) ? 1 : 0;
+        char ignored = 0;
+        const bool told = write(ready[1], &taken, 1) == 1;
+        _exit(told && read(release[0], &ignored, 1) >= 0 ? 0 : 1);
+    }
+    close(ready[1]);
+    close(release[0]);
+    return child;
 }
 
 } // namespace
@@ -126,4 +149,31 @@ TEST(TempTextFiles, ARefusedFolderGetsNoTextAndHasNoFiles)
     EXPECT_FALSE(files.inputExists());
     EXPECT_FALSE(files.outputExists());
     EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
+}
+
+TEST(TempTextFiles, AnotherProgramHoldingTheLockKeepsThisOneOutUntilItEnds)
+{
+    TempEnvironment temp;
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = StartLockHolder(ready, release);
+    ASSERT_GT(holder, 0);
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 1);
+
+    TempTextFiles files;
+    EXPECT_THROW(files.writeInput(QStringLiteral("text")), common::AppError);
+    EXPECT_FALSE(files.inputExists());
+
+    close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(QFile::exists(engine::TextFilesLockPath()));
+    // The holder ended without unlocking: its lock is stale and taken over.
+    files.writeInput(QStringLiteral("text"));
+    EXPECT_TRUE(files.inputExists());
+    close(ready[0]);
 }

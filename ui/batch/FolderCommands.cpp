@@ -1,23 +1,136 @@
 #include "FolderCommands.h"
 
+#include "FolderScan.h"
 #include "Form2.h"
+#include "SampleLoader.h"
+#include "common/HandlerRunner.h"
+#include "common/SettingsKeys.h"
+#include "common/UiServices.h"
+
+#include <QDir>
+
+#include <optional>
 
 namespace batch {
 
+namespace {
+
+const QString ExtensionPrompt =
+    QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
+                   "for all doc files, etc.)");
+
+} // namespace
+
 FolderCommands::FolderCommands(Form2& window)
     : m_window(window)
+    , m_disk(m_realDisk)
 {}
 
-// TODO: the folder scan fills these three; until then they add nothing.
-void FolderCommands::addAllFilesInFolder()
+FolderCommands::FolderCommands(Form2& window, const FolderSystem& disk)
+    : m_window(window)
+    , m_disk(disk)
 {}
+
+FolderScan FolderCommands::scan() const
+{
+    return FolderScan(m_window.ui(), m_disk);
+}
+
+void FolderCommands::appendToList(const QString& path)
+{
+    m_window.fileList().append(path);
+}
+
+void FolderCommands::addAllFilesInFolder()
+{
+    using namespace common::settings;
+    common::UiServices& ui = m_window.ui();
+    common::SettingsStore& settings = m_window.settings();
+    std::optional<QString> answer;
+    QString folder;
+    const common::HandlerRunner runner(ui, common::handlerLocation("Form2", "PushButton4_Click"));
+    // The collection's own statements report through this handler, with their own lines.
+    const FolderScan::StepRunner runStatement = [&](int line,
+                                                    const std::function<void()>& statement) {
+        runner({{line, statement}});
+    };
+    runner({
+        {100,
+         [&] {
+             answer = ui.inputBox(ExtensionPrompt, {}, ReadSetting(settings, Extension));
+             if (answer && !answer->isEmpty())
+                 WriteSetting(settings, Extension, *answer);
+         }},
+        {102,
+         [&] {
+             if (!answer || answer->isEmpty())
+                 common::exitHandler();
+         }},
+        {104,
+         [&] {
+             folder = ui.pickFolder(&m_window,
+                                    QStringLiteral("Please select folder:"),
+                                    ReadSetting(settings, LastFolder));
+         }},
+        {106,
+         [&] {
+             if (folder.isEmpty())
+                 common::exitHandler();
+         }},
+        {334,
+         [&] {
+             WriteSetting(settings, LastFolder, folder);
+         }},
+        {112,
+         [&] {
+             ui.setPointer(&m_window, common::Pointer::Busy);
+         }},
+        {114,
+         [&] {
+             scan().AddFolderTreeFiles(
+                 folder,
+                 QStringLiteral("*.") + answer.value_or(QString()),
+                 [this](const QString& path) {
+                     appendToList(path);
+                 },
+                 runStatement);
+         }},
+        {136,
+         [&] {
+             ui.setPointer(&m_window, common::Pointer::Default);
+         }},
+    });
+}
 
 void FolderCommands::loadSampleFiles()
-{}
+{
+    common::runHandler(m_window.ui(),
+                       common::handlerLocation("Form2", "PushButton7_Click"),
+                       {{100, [&] {
+                             LoadSampleFiles(m_window.fileList(),
+                                             m_window.settings(),
+                                             m_window.ui(),
+                                             QDir::toNativeSeparators(m_window.applicationFolder() +
+                                                                      QStringLiteral("/Samples/")));
+                         }}});
+}
 
+// A drop has no error report: a file or folder that vanishes or turns unreadable while the tree
+// is collected is skipped, and the rest still arrives.
 void FolderCommands::addDroppedFolder(const QString& path)
 {
-    Q_UNUSED(path);
+    scan().AddFolderTreeFiles(
+        path,
+        QStringLiteral("*.*"),
+        [this](const QString& entry) {
+            appendToList(entry);
+        },
+        [](int, const std::function<void()>& statement) {
+            try {
+                statement();
+            } catch (const std::exception&) {
+            }
+        });
 }
 
 } // namespace batch

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DiskFolderSystem.h"
+
 #include <QString>
 
 namespace batch {
 
+class FolderScan;
 class Form2;
 
 // The commands that fill the batch list from whole folders and from the installed sample files.
@@ -11,16 +14,23 @@ class FolderCommands
 {
 public:
     explicit FolderCommands(Form2& window);
+    // Scans `disk` instead of the real one.
+    FolderCommands(Form2& window, const FolderSystem& disk);
 
-    // "Add All File(s) In Folder".
+    // "Add All File(s) In Folder" (PushButton4_Click).
     void addAllFilesInFolder();
-    // "Load Sample/Example Files".
+    // "Load Sample/Example Files" (PushButton7_Click).
     void loadSampleFiles();
     // A folder dropped onto the list: all files of its tree are appended.
     void addDroppedFolder(const QString& path);
 
 private:
+    FolderScan scan() const;
+    void appendToList(const QString& path);
+
     Form2& m_window;
+    DiskFolderSystem m_realDisk;
+    const FolderSystem& m_disk;
 };
 
 } // namespace batch

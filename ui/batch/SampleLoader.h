@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace common {
+class SettingsStore;
+class UiServices;
+} // namespace common
+
+namespace batch {
+
+class FileList;
+
+// True when an entry of the list equals `text` exactly (letter case counts).
+bool ListContainsText(const FileList& list, const QString& text);
+
+// Appends, in order, each path of the installed sample list (setting "Snapshot") that exists and
+// is not listed yet, then offers to open `samplesFolder`. Failures pass to the caller.
+void LoadSampleFiles(FileList& list,
+                     const common::SettingsStore& settings,
+                     common::UiServices& ui,
+                     const QString& samplesFolder);
+
+} // namespace batch

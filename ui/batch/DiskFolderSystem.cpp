@@ -4,7 +4,6 @@
 #include "common/PathHelpers.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -12,6 +11,8 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
+#include <QDirIterator>
+
 #include <windows.h>
 #else
 #include <cstring>
@@ -34,7 +35,7 @@ QString withoutTrailingSeparators(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 &&
-           (trimmed.endsWith(QLatin1Char('/')) || trimmed.endsWith(QDir::separator())))
+           (trimmed.endsWith(u'/') || trimmed.endsWith(common::NativeSeparator())))
         trimmed.chop(1);
     return trimmed;
 }
@@ -132,8 +133,14 @@ qint32 DiskFolderSystem::attributes(const QString& path) const
     qint32 bits = 0;
     if (S_ISLNK(status.st_mode)) {
         bits |= ReparsePoint;
-        // A broken link keeps the link's own status.
-        ::stat(nativePath.constData(), &status);
+
+        // The target's kind and permissions; a broken link keeps the link's own.
+        struct stat target
+        {
+        };
+
+        if (::stat(nativePath.constData(), &target) == 0)
+            status = target;
     }
     if (S_ISDIR(status.st_mode))
         bits |= Directory;

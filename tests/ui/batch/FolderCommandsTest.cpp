@@ -3,6 +3,7 @@
 #include "DiskFolderSystem.h"
 #include "FakeProcessRunner.h"
 #include "FileList.h"
+#include "FileListView.h"
 #include "Form2.h"
 #include "ScriptedUiServices.h"
 #include "common/AppError.h"
@@ -65,6 +66,7 @@ private slots:
     void reportsFileThatCannotBeReadAndGoesOn();
     void droppedFolderSkipsWhatCannotBeRead();
     void clickOnAddAllRunsTheCommand();
+    void droppedFolderAddsItsTreeAndFilesStayAsDropped();
 
 private:
     QString path(const QString& relative) const { return m_tree.path() + u'/' + relative; }
@@ -292,6 +294,18 @@ void FolderCommandsTest::clickOnAddAllRunsTheCommand()
     window.findChild<QPushButton*>(QStringLiteral("PushButton4"))->click();
 
     QCOMPARE(listed(), QStringList{path("a.txt")});
+}
+
+void FolderCommandsTest::droppedFolderAddsItsTreeAndFilesStayAsDropped()
+{
+    makeFiles({"folder/a.txt", "folder/~lock.txt", "folder/sub/b", "~draft.txt"});
+    Form2& window = openWindow();
+
+    emit window.findChild<batch::FileListView*>(QStringLiteral("ListView1"))
+        ->filesDropped({path("folder"), path("~draft.txt")});
+
+    QCOMPARE(listed(),
+             (QStringList{path("folder/a.txt"), path("folder/sub/b"), path("~draft.txt")}));
 }
 
 } // namespace

@@ -169,7 +169,9 @@ void FolderScan::AddFolderTreeFiles(const QString& folder,
         statement();
     };
     // The numbers are the statement lines that the "Add All File(s) In Folder" report names.
-    QStringList folders{folder + Separator};
+    // A folder that already ends with a separator (a root) gets no second one: on POSIX a path
+    // beginning "//" would pass CollapseBackslashes as a network path.
+    QStringList folders{folder.endsWith(Separator) ? folder : folder + Separator};
     run(116, [&] {
         GetSubDirectories2016(folders, true);
     });

@@ -93,7 +93,8 @@ private slots:
     void reportsAttributeFailureOfFirstFolderAndWalksIt();
     void dropsLaterFolderWhoseAttributesFailWithoutReport();
     void finishesOnLinkLoopsVisitingEachFolderOnce();
-    void collapsesDoubledSeparatorOfChosenRoot();
+    void keepsSingleSeparatorsForFolderEndingWithOne();
+    void collectsFromFileSystemRootWithSingleSeparators();
     void listsButDoesNotWalkLongPaths();
     void matchesFilesByPattern();
 
@@ -399,7 +400,7 @@ void FolderScanTest::finishesOnLinkLoopsVisitingEachFolderOnce()
     QCOMPARE(collect(), (QStringList{path("a/x.txt"), path("b/y.txt")}));
 }
 
-void FolderScanTest::collapsesDoubledSeparatorOfChosenRoot()
+void FolderScanTest::keepsSingleSeparatorsForFolderEndingWithOne()
 {
     makeFolders({"a"});
     makeFiles({"x.txt", "a/y.txt"});
@@ -410,8 +411,43 @@ void FolderScanTest::collapsesDoubledSeparatorOfChosenRoot()
             appended.append(entry);
         });
 
-    QCOMPARE(m_disk->listed(), (QStringList{path() + "//", path() + "//a/"}));
+    QCOMPARE(m_disk->listed(), (QStringList{path() + u'/', path("a/")}));
     QCOMPARE(appended, (QStringList{path("x.txt"), path("a/y.txt")}));
+}
+
+// The root, with one folder, is staged: a test cannot scan the whole disk.
+void FolderScanTest::collectsFromFileSystemRootWithSingleSeparators()
+{
+    class StagedRoot : public FolderSystem
+    {
+    public:
+        qint32 attributes(const QString& path) const override
+        {
+            return path.endsWith(u'/') ? Directory : Archive;
+        }
+
+        bool isRootFolder(const QString& folder) const override { return folder == u'/'; }
+
+        QStringList subFolderNames(const QString& folder) const override
+        {
+            return folder == u'/' ? QStringList{"tmp"} : QStringList();
+        }
+
+        QStringList fileNames(const QString& folder, const QString&) const override
+        {
+            return folder == u'/' ? QStringList{"top.txt"} : QStringList{"inner.txt"};
+        }
+
+        QString folderIdentity(const QString& folder) const override { return folder; }
+    } root;
+
+    QStringList appended;
+    FolderScan(*m_ui, root)
+        .AddFolderTreeFiles(QStringLiteral("/"), QStringLiteral("*.*"), [&](const QString& entry) {
+            appended.append(entry);
+        });
+
+    QCOMPARE(appended, (QStringList{"/top.txt", "/tmp/inner.txt"}));
 }
 
 void FolderScanTest::listsButDoesNotWalkLongPaths()

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using batch::FolderScan;
 using batch::FolderSystem;
@@ -269,8 +271,12 @@ void FolderScanTest::keepsStartingHiddenSystemFolderUnwalked()
     QCOMPARE(folders, folderList({""}));
 }
 
+// Windows refuses such names itself.
 void FolderScanTest::skipsFoldersWithUnusableNames()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("only POSIX file systems hold these names");
+#else
     const QStringList unusable{QStringLiteral("control\x01"),
                                QStringLiteral("delete\x7f"),
                                QStringLiteral("c1\u0085"),
@@ -295,6 +301,7 @@ void FolderScanTest::skipsFoldersWithUnusableNames()
     makeFiles({QStringLiteral("Données/kept.txt")});
 
     QCOMPARE(collect(), QStringList{path(QStringLiteral("Données/kept.txt"))});
+#endif
 }
 
 void FolderScanTest::HasUnusableCharacter_data()
@@ -387,6 +394,9 @@ void FolderScanTest::dropsLaterFolderWhoseAttributesFailWithoutReport()
 
 void FolderScanTest::finishesOnLinkLoopsVisitingEachFolderOnce()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link makes shortcuts, not links, on Windows");
+#else
     makeFolders({"a", "b"});
     makeFiles({"a/x.txt", "b/y.txt"});
     QVERIFY(QFile::link(path(), path("a/up")));
@@ -398,6 +408,7 @@ void FolderScanTest::finishesOnLinkLoopsVisitingEachFolderOnce()
 
     QCOMPARE(folders, folderList({"", "a", "b"}));
     QCOMPARE(collect(), (QStringList{path("a/x.txt"), path("b/y.txt")}));
+#endif
 }
 
 void FolderScanTest::keepsSingleSeparatorsForFolderEndingWithOne()

@@ -4,6 +4,7 @@
 #include "ScriptedUiServices.h"
 #include "common/BuildConfig.h"
 #include "common/PathHelpers.h"
+#include "engine/QProcessRunner.h"
 #include "ui/main/TextBox.h"
 
 #include <QDirIterator>
@@ -355,6 +356,19 @@ private slots:
         QCOMPARE(m_transformer->startedArguments.size(), 2);
         QCOMPARE(window.Text2->text(), QStringLiteral("line one\r\nline two\r\n\r\n"));
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+        QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    void sampleIsConvertedForReal()
+    {
+        engine::QProcessRunner transformer;
+        Form1& window = formWith(transformer);
+        m_ui->answerMessageBox();
+        window.PushButton8->click();
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(),
+                 QStringLiteral("Pokemon becomes Pokemon and Oland becomes Oland\r\n"));
         QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(filesLeftInTemp(), QStringList());
     }

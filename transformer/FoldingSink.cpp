@@ -89,40 +89,47 @@ char32_t decodeSequence(const unsigned char*& p, const unsigned char* end)
 // rest of the line is known to be valid, so there is always something to drop it from.
 bool FoldingSink::tryUtf8(std::string_view text)
 {
-    const std::size_t lineStart = m_used;
+    // A local count, not m_used: stores through out could alias a member and keep it in memory.
+    std::size_t used = m_used;
+    const std::size_t lineStart = used;
     bool restIsValid = false;
     auto p = reinterpret_cast<const unsigned char*>(text.data());
     const auto end = p + text.size();
     char* const out = m_buffer.get();
     while (p < end) {
-        if (m_used > m_capacity) {
+        if (used > m_capacity) {
             if (!restIsValid &&
                 !utf8::isValid({reinterpret_cast<const char*>(p), std::size_t(end - p)})) {
                 m_used = lineStart;
                 return false;
             }
             restIsValid = true;
+            m_used = used;
             flush();
+            used = 0;
         }
         if (end - p >= kAsciiStep) {
-            const int count = copyAsciiStep(p, out + m_used);
+            const int count = copyAsciiStep(p, out + used);
             p += count;
-            m_used += count;
+            used += count;
             if (count == kAsciiStep)
                 continue;
         } else if (*p < 0x80) {
-            out[m_used++] = static_cast<char>(*p++);
+            out[used++] = static_cast<char>(*p++);
             continue;
         }
-        do {
+        while (p < end && *p >= 0x80 && used <= m_capacity) {
             const char32_t c = decodeSequence(p, end);
             if (c == utf8::kInvalid) {
                 m_used = lineStart;
                 return false;
             }
-            put(foldEntry(c));
-        } while (p < end && *p >= 0x80 && m_used <= m_capacity);
+            const FoldEntry& entry = foldEntry(c);
+            std::memcpy(out + used, entry.text, sizeof entry.text);
+            used += entry.length;
+        }
     }
+    m_used = used;
     return true;
 }
 

@@ -1,4 +1,8 @@
+#include "ByteSink.h"
 #include "Folding.h"
+#include "FoldingSink.h"
+#include "LineDecoder.h"
+#include "MemorySource.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -167,4 +171,42 @@ TEST(FoldText, LineLongerThanABlockKeepsConstantShape)
     const std::string output = fold(input);
     EXPECT_EQ(output.size(), (1u << 20) + 2);
     EXPECT_EQ(output.find_first_not_of('e'), 1u << 20);
+}
+
+namespace {
+
+class StringSink : public transformer::ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override { text.append(data, size); }
+
+    std::string text;
+};
+
+std::string foldInBlocks(std::string_view input, std::size_t readBlock, std::size_t writeBlock)
+{
+    transformer::MemorySource source(input);
+    StringSink out;
+    transformer::FoldingSink sink(out, EightBitCodePage::Windows1252, writeBlock);
+    transformer::decodeLines(source, sink, readBlock);
+    return out.text;
+}
+
+} // namespace
+
+// Found by fuzzing: an ASCII run and a wide spelling landing together at the end of the write
+// buffer overran it. Small write buffers put every line across flushes.
+TEST(FoldText, AnyWriteBufferSizeGivesTheSameText)
+{
+    const std::string input = "Pok\xC3\xA9mcoes Pokemon\r\nand\xEF\xBB\xBF"
+                              "2" +
+                              std::string(21, '\xFF') +
+                              "\n\xC2\xBD\xC2\xBD\xC2\xBD abcdefghijklmnopq"
+                              "\xC3\xA9\xC3\xA9\n2\xC3\x97"
+                              "3";
+    const std::string expected = fold(input);
+    for (std::size_t writeBlock = 1; writeBlock <= 48; ++writeBlock) {
+        SCOPED_TRACE(writeBlock);
+        EXPECT_EQ(foldInBlocks(input, transformer::kReadBlockSize, writeBlock), expected);
+    }
 }

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The transformer's speed and memory, beside `cat` and iconv on the same files:
+# - MB/s on a mostly-ASCII and an accent-heavy multilingual corpus of about 100 MB each, with
+#   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
+#   (goals: at least half of cat's speed on both, at least 3 times iconv on accent-heavy text);
+# - peak resident memory (goal: under 8 MB whatever the file);
+# - start-up: one run per small file (1-4 KB) over 2,000 files (goal: at least 1,500 files/s);
+# - a 2 GB file that is one single line, under `ulimit -v 262144` (read through a pipe, so it
+#   needs no disk space; set QUILLSTRIP_BENCH_SKIP_HUGE=1 to leave it out).
+# Usage: bash bench/transformer.sh <build-dir>
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+program="$build_dir/transformer/DavadovuDiDuzid"
+corpus="$build_dir/bench/TransformerCorpus"
+[ -x /usr/bin/time ] || "$(dirname "$0")/../scripts/install-deps" time
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8 # iconv transliterates only in a UTF-8 locale
+
+# Best wall time of three runs, in milliseconds.
+best_ms() {
+    local best=0
+    for _ in 1 2 3; do
+        local start end
+        start=$(date +%s%N)
+        "$@"
+        end=$(date +%s%N)
+        local ms=$(((end - start) / 1000000))
+        if [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    done
+    [ "$best" -gt 0 ] || best=1
+    echo "$best"
+}
+
+run_transformer() { "$program" "$1" "$work/out.txt"; }
+run_cat() { cat "$1" >"$work/copy.txt"; }
+run_iconv() { iconv -f UTF-8 -t ASCII//TRANSLIT "$1" >"$work/iconv.txt" 2>/dev/null || true; }
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+size=100000000
+for kind in ascii accents; do
+    file="$work/$kind.txt"
+    "$corpus" "$kind" "$size" "$file"
+    cat "$file" >/dev/null # warm the cache
+    t=$(best_ms run_transformer "$file")
+    c=$(best_ms run_cat "$file")
+    i=$(best_ms run_iconv "$file")
+    rss=$(peak_kb "$program" "$file" "$work/out.txt")
+    iconv_rss=$(peak_kb iconv -f UTF-8 -t ASCII//TRANSLIT "$file")
+    mb=$((size / 1000000))
+    echo "$kind corpus ($mb MB): transformer $((mb * 1000 / t)) MB/s, cat $((mb * 1000 / c)) MB/s," \
+        "iconv $((mb * 1000 / i)) MB/s"
+    awk -v t="$t" -v c="$c" -v i="$i" 'BEGIN { printf "  transformer/cat %.2f, transformer/iconv %.2f\n", c / t, i / t }'
+    echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
+    rm -f "$file" "$work"/*.txt
+done
+
+mkdir "$work/small"
+"$corpus" small 2000 "$work/small"
+cat "$work"/small/*.txt >/dev/null
+start=$(date +%s%N)
+for f in "$work"/small/*.txt; do
+    "$program" "$f" "$f.out"
+done
+ms=$((($(date +%s%N) - start) / 1000000))
+[ "$ms" -gt 0 ] || ms=1
+echo "start-up: 2000 small files in $ms ms = $((2000 * 1000 / ms)) files/s"
+rm -rf "$work/small"
+
+if [ "${QUILLSTRIP_BENCH_SKIP_HUGE:-0}" != 1 ]; then
+    mkfifo "$work/huge.txt"
+    "$corpus" oneline 2000000000 "$work/huge.txt" &
+    start=$(date +%s%N)
+    rss=$( (ulimit -v 262144 && /usr/bin/time -f "%M %x" "$program" "$work/huge.txt" /dev/null) 2>&1 | tail -n 1)
+    ms=$((($(date +%s%N) - start) / 1000000))
+    wait
+    echo "2 GB single line under ulimit -v 262144: peak RSS ${rss% *} KB, exit status ${rss#* }," \
+        "$((2000 * 1000 / ms)) MB/s"
+fi

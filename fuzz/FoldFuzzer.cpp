@@ -1,0 +1,72 @@
+// libFuzzer target over the decoder and the folding: whatever the bytes, and whatever the block
+// sizes, decoding gives valid UTF-8, folding gives ASCII lines each ended by CR LF, and the
+// number of lines does not depend on the block sizes.
+#include "ByteSink.h"
+#include "Folding.h"
+#include "FoldingSink.h"
+#include "LineDecoder.h"
+#include "MemorySource.h"
+#include "TextDecoding.h"
+#include "Utf8.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class StringSink : public transformer::ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override { text.append(data, size); }
+
+    std::string text;
+};
+
+std::size_t checkAsciiLines(const std::string& output)
+{
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(output[i]);
+        if (byte >= 0x80)
+            std::abort();
+        if (byte == '\r' && (i + 1 == output.size() || output[i + 1] != '\n'))
+            std::abort();
+        if (byte == '\n') {
+            if (i == 0 || output[i - 1] != '\r')
+                std::abort();
+            ++lines;
+        }
+    }
+    if (!output.empty() && !output.ends_with("\r\n"))
+        std::abort();
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const auto page = static_cast<transformer::EightBitCodePage>(data[0] % 3);
+    const std::size_t readBlock = 4 + data[0] % 61;
+    const std::size_t writeBlock = 1 + data[1] % 47;
+    const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    const std::string decoded = transformer::decodeToUtf8(input, page);
+    if (!transformer::utf8::isValid(decoded))
+        std::abort();
+
+    const std::string folded = transformer::foldText(input, page);
+    const std::size_t lines = checkAsciiLines(folded);
+
+    transformer::MemorySource source(input);
+    StringSink out;
+    transformer::FoldingSink sink(out, page, writeBlock);
+    transformer::decodeLines(source, sink, readBlock);
+    if (checkAsciiLines(out.text) != lines)
+        std::abort();
+    return 0;
+}

@@ -1,6 +1,6 @@
 // Files per second of the batch's way of running the transformer (RunAndWaitWithProgress through
 // the QProcess runner) beside a plain loop that spawns the same deployed transformer on the same
-// files.
+// files, the two taking turns file by file.
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
 #include "engine/QProcessRunner.h"
@@ -17,11 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <vector>
 
 extern char** environ;
 
@@ -72,43 +70,61 @@ QString OutputFor(const QString& input, const char* method)
     return input + QLatin1Char('.') + QLatin1String(method);
 }
 
-double SecondsOf(const std::function<void()>& work)
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void PlainLoop(const QString& program, const QStringList& inputs)
+void SpawnAndWait(const QString& program, const QString& input)
 {
-    const QByteArray programBytes = QFile::encodeName(program);
-    for (const QString& input : inputs) {
-        QByteArray in = QFile::encodeName(input);
-        QByteArray out = QFile::encodeName(OutputFor(input, "plain"));
-        char* argv[] = {
-            const_cast<char*>(programBytes.constData()), in.data(), out.data(), nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv, environ) != 0 ||
-            waitpid(pid, &status, 0) != pid) {
-            std::fprintf(stderr, "plain loop: cannot run %s\n", programBytes.constData());
-            std::exit(1);
-        }
+    QByteArray programBytes = QFile::encodeName(program);
+    QByteArray in = QFile::encodeName(input);
+    QByteArray out = QFile::encodeName(OutputFor(input, "plain"));
+    char* argv[] = {programBytes.data(), in.data(), out.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid) {
+        std::fprintf(stderr, "plain loop: cannot run %s\n", programBytes.constData());
+        std::exit(1);
     }
 }
 
-void EngineLoop(const QString& program, const QStringList& inputs)
+struct Seconds
+{
+    double plain = 0;
+    double engine = 0;
+};
+
+// The two ways take turns file by file, so both meet the same load on a shared machine.
+Seconds TimeBothWays(const QString& program, const QStringList& inputs)
 {
     engine::QProcessRunner runner;
     QuietBar bar;
+    Seconds seconds;
     const auto count = static_cast<qint32>(inputs.size());
     for (qint32 i = 0; i < count; ++i) {
+        const QString& input = inputs.at(i);
+        auto start = Clock::now();
+        SpawnAndWait(program, input);
+        seconds.plain += SecondsSince(start);
+
+        start = Clock::now();
         bar.setValue(static_cast<int>(static_cast<double>(i + 1) / count * 100));
-        bar.setText(QStringLiteral("Processing: ") + inputs.at(i));
-        const QStringList arguments = {inputs.at(i), OutputFor(inputs.at(i), "engine")};
-        engine::RunAndWaitWithProgress(
-            runner, program, arguments, 0, &bar, bar.text(), bar.value(), count);
+        bar.setText(QStringLiteral("Processing: ") + input);
+        engine::RunAndWaitWithProgress(runner,
+                                       program,
+                                       {input, OutputFor(input, "engine")},
+                                       0,
+                                       &bar,
+                                       bar.text(),
+                                       bar.value(),
+                                       count);
+        seconds.engine += SecondsSince(start);
     }
+    return seconds;
 }
 
 } // namespace
@@ -124,20 +140,11 @@ int main(int argc, char* argv[])
     engine::DeployTransformer(engine::EmbeddedTransformer());
     const QString program = engine::DeployedTransformerPath();
 
-    // Alternate the two and keep each one's best round: the machine is shared.
-    double plainBest = 1e9;
-    double engineBest = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        plainBest = std::min(plainBest, SecondsOf([&] {
-                                 PlainLoop(program, inputs);
-                             }));
-        engineBest = std::min(engineBest, SecondsOf([&] {
-                                  EngineLoop(program, inputs);
-                              }));
-    }
+    TimeBothWays(program, inputs.mid(0, 100)); // warm-up
+    const Seconds seconds = TimeBothWays(program, inputs);
     engine::RemoveDeployedTransformer();
-    const double plainRate = count / plainBest;
-    const double engineRate = count / engineBest;
+    const double plainRate = count / seconds.plain;
+    const double engineRate = count / seconds.engine;
     std::printf("files (1-4 KB):                    %d\n", count);
     std::printf("plain spawn loop:                  %.0f files/s\n", plainRate);
     std::printf("RunAndWaitWithProgress (QProcess): %.0f files/s\n", engineRate);

@@ -3,7 +3,10 @@
 #include "FakeProcessRunner.h"
 #include "TempEnvironment.h"
 #include "common/AppError.h"
+#include "engine/EmbeddedTransformer.h"
+#include "engine/QProcessRunner.h"
 #include "engine/TempFolder.h"
+#include "engine/TransformerDeployment.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,4 +179,21 @@ TEST(TempTextFiles, AnotherProgramHoldingTheLockKeepsThisOneOutUntilItEnds)
     files.writeInput(QStringLiteral("text"));
     EXPECT_TRUE(files.inputExists());
     close(ready[0]);
+}
+
+TEST(TempTextFiles, TheDeployedTransformerStripsTheAccents)
+{
+    TempEnvironment temp;
+    engine::DeployTransformer(engine::EmbeddedTransformer());
+    engine::QProcessRunner runner;
+    TempTextFiles files;
+    files.writeInput(
+        QString::fromUtf8("Pok\xC3\xA9mon becomes Pokemon and \xC3\x96land becomes Oland"));
+    EXPECT_EQ(files.runTransformer(runner), 0);
+    files.removeInput();
+    ASSERT_TRUE(files.outputExists());
+    EXPECT_EQ(files.readOutput(),
+              QStringLiteral("Pokemon becomes Pokemon and Oland becomes Oland\r\n"));
+    files.removeOutput();
+    engine::RemoveDeployedTransformer();
 }

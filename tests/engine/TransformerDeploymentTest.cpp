@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using engine::TempEnvironment;
@@ -194,4 +195,32 @@ TEST(TransformerDeployment, StaysWhileAnotherCommandStillUsesIt)
     EXPECT_EQ(StateOf(engine::DeployedTransformerPath()).bytes, Embedded);
     engine::RemoveDeployedTransformer();
     EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
+}
+
+TEST(TransformerDeployment, AFolderTheUserCannotWriteGivesAnErrorAndNothingToRun)
+{
+    TempEnvironment temp;
+    // The child may run as nobody (root ignores file modes): let it make its folder in the base.
+    ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(10);
+        }
+        try {
+            const QByteArray folder = QFile::encodeName(engine::TempFolder());
+            if (chmod(folder.constData(), 0500) != 0) {
+                _exit(11);
+            }
+            engine::DeployTransformer(Embedded);
+            _exit(12);
+        } catch (const common::AppError&) {
+            _exit(QFile::exists(engine::DeployedTransformerPath()) ? 13 : 0);
+        }
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace mainwin {
 
@@ -50,6 +51,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     placeCentred();
     setTabOrder();
     connectSignals();
+    addShortcuts();
     Form_Load();
 }
 
@@ -85,6 +87,7 @@ void Form1::buildControls()
                           QStringLiteral("Remove Accents From Multiple Text Files"),
                           twipsRect(120, 120, 7800, 405));
     Text1 = textBox("Text1", twipsRect(120, 630, 7800, 2220));
+    Text1->setAccessibleName(QStringLiteral("Text to convert"));
     PushButton4 = button(
         "PushButton4", QStringLiteral("Load Text From Text File"), twipsRect(120, 2950, 3840, 405));
     PushButton9 = button("PushButton9", QStringLiteral("Help"), twipsRect(4080, 2950, 3840, 405));
@@ -96,6 +99,7 @@ void Form1::buildControls()
     PushButton2 =
         button("PushButton2", QStringLiteral("Start Conversion"), twipsRect(120, 3970, 7800, 405));
     Text2 = textBox("Text2", twipsRect(120, 4500, 7800, 2220));
+    Text2->setAccessibleName(QStringLiteral("Converted text"));
     PushButton6 = button("PushButton6",
                          QStringLiteral("Save Results As Text File"),
                          twipsRect(120, 6820, 3840, 405));
@@ -163,6 +167,24 @@ void Form1::connectSignals()
     for (const auto& click : clicks) {
         click.first->setMouseTracking(true);
         click.first->installEventFilter(this);
+    }
+}
+
+// Keyboard users reach the main commands without the mouse; a shortcut presses the button, so it
+// runs exactly what a click runs.
+void Form1::addShortcuts()
+{
+    const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
+        {QKeySequence::Open, PushButton4},
+        {QKeySequence::Save, PushButton6},
+        {QKeySequence::Print, PushButton3},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), PushButton7},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), PushButton2},
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter), PushButton2},
+    };
+    for (const auto& [keys, button] : shortcuts) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     }
 }
 

@@ -66,6 +66,7 @@ private:
     void placeCentred();
     void setTabOrder();
     void connectSignals();
+    void addShortcuts();
     void Form_Load();
     void hoverPushButton();
     void hoverSurface();

@@ -335,6 +335,18 @@ private slots:
         QVERIFY(filesLeftInTemp().isEmpty());
     }
 
+    void controlKeysPressTheirButtons()
+    {
+        Form1& window = form();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        m_ui->answerMessageBox().answerMessageBox();
+        QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Enter, Qt::ControlModifier);
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList(2, QStringLiteral("You forgot to load text to convert.")));
+    }
+
     void blanksAloneAreTextToConvert()
     {
         Form1& window = form();

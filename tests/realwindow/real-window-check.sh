@@ -48,12 +48,13 @@ shot() { [ -z "$shots" ] || import -window "$1" "$shots/$2.png"; }
 # Keys go to the focused window: Qt ignores the synthetic events that "--window" sends.
 type_into() { xdotool windowfocus --sync "$1" type --delay 5 "$2"; }
 press() { xdotool windowfocus --sync "$1" key "$2"; }
-# Closes the next message box, titled with the application title. Its text is not readable from
-# outside on X11; the files that the step wrote show whether it succeeded.
+# Answers the next message box, titled with the application title, with key $2 (Return: its
+# default button). Its text is not readable from outside on X11; the files that the step wrote
+# show whether it succeeded.
 answer_message() {
     local box
     box=$(window '^Quillstrip$') || fail "no message box after $1"
-    press "$box" Return
+    press "$box" "${2:-Return}"
 }
 
 step "main window"
@@ -89,9 +90,14 @@ type_into "$dialog" "$work/in"
 press "$dialog" Return
 type_into "$dialog" '"one.txt" "two.txt"'
 press "$dialog" Return
+click_twips "$batch" 4080 3760 3840 405           # Load Sample/Example Files
+answer_message "Load Sample/Example Files" Escape # No: don't open the samples folder
 click_twips "$batch" 120 6180 7800 405            # Start Removing
 answer_message "Start Removing"
 shot "$batch" batch-window
 [ "$(cat "$work/out/one.txt"; echo x)" = $'Creme brulee\r\nx' ] || fail "one.txt: $(od -c "$work/out/one.txt")"
 [ "$(cat "$work/out/two.txt"; echo x)" = $'Zurich, Krakow\r\nx' ] || fail "two.txt: $(od -c "$work/out/two.txt")"
+for sample in "$work"/prefix/lib/quillstrip/Samples/*; do
+    [ -s "$work/out/$(basename "$sample")" ] || fail "sample $(basename "$sample") not converted"
+done
 echo "real-window check passed"

@@ -88,6 +88,7 @@ public:
         switch (encoding) {
         case Encoding::Unmarked:
         case Encoding::Utf8:
+            // Under a UTF-8 mark a line that is not UTF-8 still takes the fallback: no byte lost.
             decodeBytes();
             break;
         case Encoding::Utf16Le:

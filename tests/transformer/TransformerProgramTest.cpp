@@ -300,3 +300,11 @@ TEST_F(TransformerProgram, LargeFileMatchesTheInMemoryConversion)
     EXPECT_EQ(readFile(path("out.txt")),
               transformer::foldText(text, transformer::EightBitCodePage::Windows1252));
 }
+
+TEST_F(TransformerProgram, WriteFailureIsReported)
+{
+    if (!exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    writeFile(path("in.txt"), kSample);
+    expectFailure(run({"in.txt", "/dev/full"}), "/dev/full", std::strerror(ENOSPC));
+}

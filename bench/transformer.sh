@@ -65,6 +65,14 @@ done
 ms=$((($(date +%s%N) - start) / 1000000))
 [ "$ms" -gt 0 ] || ms=1
 echo "start-up: 2000 small files in $ms ms = $((2000 * 1000 / ms)) files/s"
+# The same loop starting a program that does nothing shows what this machine allows.
+start=$(date +%s%N)
+for f in "$work"/small/*.txt; do
+    /bin/true "$f" "$f.out"
+done
+ms=$((($(date +%s%N) - start) / 1000000))
+[ "$ms" -gt 0 ] || ms=1
+echo "  (/bin/true in the same loop: $((2000 * 1000 / ms)) files/s)"
 rm -rf "$work/small"
 
 if [ "${QUILLSTRIP_BENCH_SKIP_HUGE:-0}" != 1 ]; then

@@ -4,35 +4,30 @@ namespace batch {
 
 FileList::FileList(QObject* parent)
     : QAbstractListModel(parent)
-{
-    m_showTimer.setSingleShot(true);
-    m_showTimer.setInterval(kShowInterval);
-    connect(&m_showTimer, &QTimer::timeout, this, [this] {
-        if (m_shown < m_paths.size())
-            showAppended();
-    });
-}
+    , m_showAppended(std::chrono::milliseconds(100), [this] {
+        showAppended();
+    })
+{}
 
 // A lone append shows at once; a burst shows its first entry at once and the rest in batches.
 void FileList::append(const QString& path)
 {
     m_paths.append(path);
-    if (!m_showTimer.isActive())
-        showAppended();
+    m_showAppended.request();
 }
 
 void FileList::showAppended()
 {
+    if (m_shown == m_paths.size())
+        return;
     beginInsertRows({}, m_shown, m_paths.size() - 1);
     m_shown = m_paths.size();
     endInsertRows();
-    m_showTimer.start();
 }
 
 void FileList::removeAt(int index)
 {
-    if (m_shown < m_paths.size())
-        showAppended();
+    m_showAppended.flush();
     beginRemoveRows({}, index, index);
     m_paths.removeAt(index);
     m_shown = m_paths.size();
@@ -49,8 +44,7 @@ void FileList::clear()
 
 void FileList::exchange(int first, int second)
 {
-    if (m_shown < m_paths.size())
-        showAppended();
+    m_showAppended.flush();
     m_paths.swapItemsAt(first, second);
     emit dataChanged(index(first), index(first));
     emit dataChanged(index(second), index(second));

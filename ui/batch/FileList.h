@@ -1,16 +1,17 @@
 #pragma once
 
+#include "Throttle.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 namespace batch {
 
 // The batch window's ordered list of paths: duplicates allowed, new entries at the end, nothing
 // stored but the text. Indexes are 0-based here; the window shows them in this order.
 //
-// Appends reach the list at once; views learn of them at most every `kShowInterval`, because a
+// Appends reach the list at once; views learn of them at most every 100 ms, because a
 // folder scan appends thousands of paths while it lets window events through, and repainting the
 // list after every one of them would make the scan crawl.
 class FileList : public QAbstractListModel
@@ -18,8 +19,6 @@ class FileList : public QAbstractListModel
     Q_OBJECT
 
 public:
-    static constexpr int kShowInterval = 100; // milliseconds
-
     explicit FileList(QObject* parent = nullptr);
 
     void append(const QString& path);
@@ -47,7 +46,7 @@ private:
     QStringList m_paths;
     // Entries 0 .. m_shown-1 are the rows views know of.
     int m_shown = 0;
-    QTimer m_showTimer;
+    Throttle m_showAppended;
     QString m_columnTitle;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Throttle.h"
 #include "engine/ProgressBar.h"
 
 #include <QProgressBar>
@@ -8,7 +9,8 @@ namespace batch {
 
 // The batch window's progress bar: 0 to 100 with a caption of its own. Values past either end are
 // clamped (a long last file moves the bar on from 100). The caption is shown as it is, so a file
-// name holding "%p" or "%v" is not taken for a placeholder.
+// name holding "%p" or "%v" is not taken for a placeholder. A run of many small files changes it
+// a thousand times a second, so it repaints at most every 50 ms; value() is always the last set.
 class ProgressBarControl : public QProgressBar, public engine::ProgressBar
 {
     Q_OBJECT
@@ -16,7 +18,7 @@ class ProgressBarControl : public QProgressBar, public engine::ProgressBar
 public:
     explicit ProgressBarControl(QWidget* parent = nullptr);
 
-    int value() const override { return QProgressBar::value(); }
+    int value() const override { return m_value; }
 
     void setValue(int value) override;
 
@@ -25,7 +27,11 @@ public:
     void setText(const QString& text) override;
 
 private:
+    void showLatest();
+
+    int m_value = 0;
     QString m_caption;
+    Throttle m_repaint;
 };
 
 } // namespace batch

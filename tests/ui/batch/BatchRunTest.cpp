@@ -2,12 +2,14 @@
 #include "FileList.h"
 #include "ProgressBarControl.h"
 #include "TempEnvironment.h"
+#include "engine/QProcessRunner.h"
 #include "engine/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +104,7 @@ private slots:
     void secondStartDuringARunIsIgnored();
     void neitherOptionSkipsEveryFile();
     void runLeavesTheListAndNoTransformerBehind();
+    void realTransformerWritesAccentFreeCopies();
 };
 
 void BatchRunTest::emptyListChangesNothing()
@@ -315,6 +318,39 @@ void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
     QCOMPARE(h.window->fileList().at(0), input);
     QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
     QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Default);
+}
+
+void BatchRunTest::realTransformerWritesAccentFreeCopies()
+{
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    settings.write("Text1", files.filePath("out"));
+    QDir().mkpath(files.filePath("out"));
+    engine::QProcessRunner runner;
+    batch::Form2 window(ui, settings, runner, files.path());
+    const QString utf8 = files.filePath("in/utf8.txt");
+    const QString latin1 = files.filePath("in/latin1.txt");
+    writeFile(utf8, "Pok\xC3\xA9mon\n\xC3\x96land");
+    writeFile(latin1, "Gar\xE7on\r\n");
+    window.fileList().append(utf8);
+    window.fileList().append(latin1);
+    ui.answerMessageBox();
+    window.findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(ui.messageTexts(), QStringList{"Done."});
+    QCOMPARE(readAll(files.filePath("out/utf8.txt")), QByteArray("Pokemon\r\nOland\r\n"));
+    QCOMPARE(readAll(files.filePath("out/latin1.txt")), QByteArray("Garcon\r\n"));
+    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+
+    // Beside the originals: converted in place.
+    ui.answerMessageBox();
+    window.findChild<QRadioButton*>("Option2")->click();
+    window.findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(ui.messageTexts().last(), "Done.");
+    QCOMPARE(readAll(utf8), QByteArray("Pokemon\r\nOland\r\n"));
+    QCOMPARE(readAll(latin1), QByteArray("Garcon\r\n"));
+    QCOMPARE(strayFiles(files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
 }
 
 QTEST_MAIN(BatchRunTest)

@@ -96,6 +96,7 @@ private slots:
     void backHidesTheWindowAndAsksForTheMainWindow();
     void startUpRestoresTheStoredChoice();
     void startUpWithoutSettingsProposesTheDesktop();
+    void choicesSurviveARestart();
     void typingIntoTheFolderBoxStoresEachText();
     void optionClicksStoreBothStatesAndGreyTheFolder();
     void pickFolderAddsASeparatorUnlessPresent_data();
@@ -359,6 +360,19 @@ void Form2Test::startUpWithoutSettingsProposesTheDesktop()
         QCOMPARE(surface->palette().color(QPalette::Window),
                  surface->palette().color(QPalette::Button));
     }
+}
+
+void Form2Test::choicesSurviveARestart()
+{
+    Harness h;
+    h.open();
+    h.control<QLineEdit>("Text1")->setText("/chosen/");
+    h.control<QRadioButton>("Option2")->click();
+    h.open();
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), "/chosen/");
+    QVERIFY(h.control<QRadioButton>("Option2")->isChecked());
+    QVERIFY(!h.control<QRadioButton>("Option1")->isChecked());
+    QVERIFY(!h.control<QGroupBox>("Frame3")->isEnabled());
 }
 
 void Form2Test::typingIntoTheFolderBoxStoresEachText()

@@ -14,11 +14,13 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace batch {
 
@@ -96,8 +98,13 @@ bool Form2::isBusy() const
 void Form2::buildControls()
 {
     setObjectName(QStringLiteral("Form2"));
+    // Fixed single border without a maximize button, centred, as the main window.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips(8040), twips(7230));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setFont(boldArial(9));
     paintWhite(this);
 

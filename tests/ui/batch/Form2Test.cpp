@@ -7,6 +7,7 @@
 #include "common/PathHelpers.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -86,6 +87,7 @@ private slots:
     void dragExchangesEntries_data();
     void dragExchangesEntries();
     void dragOfAnEntryOntoAnEqualTextChangesNothing();
+    void dragNearTheBottomEdgeScrollsOn();
     void dropAcceptsAFileListOnly();
     void dropAppendsFilesUnchangedAndSkipsVanishedPaths();
     void deleteAndDoubleClickRemoveTheSelectedEntry();
@@ -97,6 +99,8 @@ private slots:
     void startUpRestoresTheStoredChoice();
     void startUpWithoutSettingsProposesTheDesktop();
     void choicesSurviveARestart();
+    void startUpLoadsTheHandCursorWhenPresent();
+    void unreadableHandCursorIsReportedAndStartUpGoesOn();
     void typingIntoTheFolderBoxStoresEachText();
     void optionClicksStoreBothStatesAndGreyTheFolder();
     void pickFolderAddsASeparatorUnlessPresent_data();
@@ -206,6 +210,27 @@ void Form2Test::dragOfAnEntryOntoAnEqualTextChangesNothing()
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 2));
     // The dragged entry stayed at 1 while over its twin, so the last step exchanged 1 and 3.
     QCOMPARE(entries(window.fileList()), (QStringList{"/other", "/same", "/same"}));
+}
+
+void Form2Test::dragNearTheBottomEdgeScrollsOn()
+{
+    Harness h;
+    Form2& window = h.open();
+    QStringList paths;
+    for (int i = 0; i < 50; ++i)
+        paths.append(QString("/f%1").arg(i));
+    fill(window.fileList(), paths);
+    window.show();
+    auto* view = h.control<FileListView>("ListView1");
+    const QPoint bottom(4, view->viewport()->height() - 4);
+    const int lastShown = view->indexAt(bottom).row();
+    QVERIFY(lastShown > 0 && lastShown < 49);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
+    QTest::mouseMove(view->viewport(), bottom);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, bottom);
+    QCOMPARE(window.fileList().at(lastShown), "/f0");
+    // The entry after the one under the pointer came into view.
+    QVERIFY(view->indexAt(bottom).row() > lastShown);
 }
 
 void Form2Test::dropAcceptsAFileListOnly()
@@ -360,6 +385,36 @@ void Form2Test::startUpWithoutSettingsProposesTheDesktop()
         QCOMPARE(surface->palette().color(QPalette::Window),
                  surface->palette().color(QPalette::Button));
     }
+}
+
+void Form2Test::startUpLoadsTheHandCursorWhenPresent()
+{
+    Harness h;
+    const QString cursor = h.programFolder.filePath("HAND-M.CUR");
+    QFile file(cursor);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\0\0\2\0", 4));
+    file.close();
+    h.open();
+    QCOMPARE(h.ui.callsTo("loadCustomPointer").first().arguments, QStringList{cursor});
+    QVERIFY(h.ui.messageTexts().isEmpty());
+}
+
+void Form2Test::unreadableHandCursorIsReportedAndStartUpGoesOn()
+{
+    Harness h;
+    QFile file(h.programFolder.filePath("HAND-M.CUR"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a cursor");
+    file.close();
+    h.settings.write("Text1", "/out/");
+    h.ui.answerMessageBox();
+    h.open();
+    QCOMPARE(h.ui.messageTexts().size(), 1);
+    QVERIFY(h.ui.messageTexts().first().contains(
+        "in Quillstrip_Tool2021/08/31.Form2.Form_Load at line 104"));
+    QCOMPARE(h.ui.callsTo("messageBox").first().arguments.at(1), "Application Error");
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), "/out/");
 }
 
 void Form2Test::choicesSurviveARestart()

@@ -2,17 +2,15 @@
 
 #include "FileListView.h"
 #include "ProgressBarControl.h"
-#include "Twips.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
 #include "common/SettingsKeys.h"
 #include "common/UiServices.h"
+#include "common/WindowDesign.h"
 #include "resources/ProgramIcon.h"
-#include "ui/main/ButtonFaceColours.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -25,17 +23,10 @@
 namespace batch {
 
 using common::Pointer;
+using common::twips;
+using common::twipsRect;
 
 namespace {
-
-QFont boldArial(qreal points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 template <typename Control>
 Control* makeControl(QWidget* parent, const char* name, const QRect& geometry)
@@ -50,9 +41,15 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 {
     auto* button = makeControl<QPushButton>(parent, name, geometry);
     button->setText(caption);
-    button->setFont(boldArial(11.25));
+    button->setFont(common::arialBold(11.25));
     button->setAutoDefault(false);
     return button;
+}
+
+// The design widths fit Arial; a wider fallback font must not clip the caption.
+void widenToCaption(QWidget* control)
+{
+    control->resize(qMax(control->width(), control->sizeHint().width()), control->height());
 }
 
 // Designed white; start-up switches them to the button-face colour.
@@ -105,12 +102,13 @@ void Form2::buildControls()
     setFixedSize(twips(8040), twips(7230));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    setFont(boldArial(9));
+    setFont(common::arialBold(9));
     paintWhite(this);
 
     PushButton3 =
         makeButton(this, "PushButton3", QStringLiteral("< Back"), twipsRect(120, 120, 7800, 405));
     ListView1 = makeControl<FileListView>(this, "ListView1", twipsRect(120, 630, 7800, 2535));
+    ListView1->setAccessibleName(QStringLiteral("Text files to convert"));
     ListView1->setModel(&m_fileList);
     ListView1->header()->setStretchLastSection(false);
     ListView1->setToolTip(
@@ -134,6 +132,7 @@ void Form2::buildControls()
         this, "PushButton2", QStringLiteral("Start Removing"), twipsRect(120, 6180, 7800, 405));
     ProgressBar1 =
         makeControl<ProgressBarControl>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
+    ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
     ProgressBar1->setText(QStringLiteral("Progress Bar"));
 }
 
@@ -144,14 +143,17 @@ void Form2::buildFrames()
     paintWhite(Frame5);
     Option1 = makeControl<QRadioButton>(Frame5, "Option1", twipsRect(240, 300, 3615, 255));
     Option1->setText(QStringLiteral("Save results to this folder:"));
+    widenToCaption(Option1);
     paintWhite(Option1);
     Frame3 = makeControl<QGroupBox>(Frame5, "Frame3", twipsRect(480, 510, 6840, 810));
     paintWhite(Frame3);
     Text1 = makeControl<QLineEdit>(Frame3, "Text1", twipsRect(240, 300, 5670, 345));
+    Text1->setAccessibleName(QStringLiteral("Output folder"));
     PushButton9 =
         makeButton(Frame3, "PushButton9", QStringLiteral("..."), twipsRect(6000, 300, 600, 345));
     Option2 = makeControl<QRadioButton>(Frame5, "Option2", twipsRect(240, 1410, 3615, 255));
     Option2->setText(QStringLiteral("Save results in folder of original file"));
+    widenToCaption(Option2);
     paintWhite(Option2);
 }
 
@@ -237,7 +239,7 @@ void Form2::Form_Load()
                        {
                            {100,
                             [&] {
-                                mainwin::UseButtonFaceColours(*this);
+                                common::UseButtonFaceColours(*this);
                             }},
                            common::ifThen(102,
                                           [&] {

@@ -5,10 +5,10 @@
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
 #include "common/UiServices.h"
+#include "common/WindowDesign.h"
 #include "resources/ProgramIcon.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -17,29 +17,9 @@
 
 namespace mainwin {
 
-namespace {
-
-// Positions are designed in twips: 15 twips make one pixel at 96 dpi; Qt scales for high DPI.
-int twips(int value)
-{
-    return qRound(value / 15.0);
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {twips(left), twips(top), twips(width), twips(height)};
-}
-
-QFont arialBold(qreal pointSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif); // the platform's sans-serif where Arial is absent
-    font.setBold(true);
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
-} // namespace
+using common::arialBold;
+using common::twips;
+using common::twipsRect;
 
 Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent)

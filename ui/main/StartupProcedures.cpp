@@ -1,10 +1,10 @@
 #include "StartupProcedures.h"
 
-#include "ButtonFaceColours.h"
 #include "SkinFramework.h"
 #include "common/BuildConfig.h"
 #include "common/FileHelpers.h"
 #include "common/UiServices.h"
+#include "common/WindowDesign.h"
 
 #include <QRandomGenerator>
 #include <QUrl>
@@ -17,7 +17,7 @@ void ApplyMainSkin(QWidget& mainWindow, SkinFramework& skin, const QString& appl
     if (!common::IsExistingFile(skinPath)) {
         return;
     }
-    UseButtonFaceColours(mainWindow);
+    common::UseButtonFaceColours(mainWindow);
     skin.loadSkin(skinPath);
     skin.applyWindow(mainWindow);
 }

@@ -1,11 +1,11 @@
-#include "ButtonFaceColours.h"
+#include "WindowDesign.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
-namespace mainwin {
+namespace common {
 
 namespace {
 
@@ -19,6 +19,25 @@ void paintBackground(QWidget& widget, const QColor& colour)
 
 } // namespace
 
+int twips(int value)
+{
+    return qRound(value / 15.0);
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+QFont arialBold(qreal pointSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
 void UseButtonFaceColours(QWidget& window)
 {
     const QColor buttonFace = window.palette().color(QPalette::Button);
@@ -31,4 +50,4 @@ void UseButtonFaceColours(QWidget& window)
     }
 }
 
-} // namespace mainwin
+} // namespace common

@@ -26,6 +26,23 @@ namespace {
 
 const char* const CustomCursorProperty = "quillstripCustomCursor";
 const char* const PointerProperty = "quillstripPointer";
+const char* const OwnCursorProperty = "quillstripOwnCursor";
+
+// Controls with a cursor of their own (the I-beam of a text box) would hide the window's
+// hourglass: while busy they show it too, and get their own back afterwards.
+void showBusyOnControls(QWidget& window, bool busy)
+{
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const QVariant own = control->property(OwnCursorProperty);
+        if (busy && !own.isValid() && control->testAttribute(Qt::WA_SetCursor)) {
+            control->setProperty(OwnCursorProperty, control->cursor());
+            control->setCursor(Qt::WaitCursor);
+        } else if (!busy && own.isValid()) {
+            control->setCursor(own.value<QCursor>());
+            control->setProperty(OwnCursorProperty, QVariant());
+        }
+    }
+}
 
 QWidget* widgetOf(QObject* object)
 {
@@ -306,6 +323,7 @@ void QtUiServices::setPointer(QObject* target, Pointer pointer)
     if (widget == nullptr)
         return;
     widget->setProperty(PointerProperty, static_cast<int>(pointer));
+    showBusyOnControls(*widget, pointer == Pointer::Busy);
     switch (pointer) {
     case Pointer::Busy:
         widget->setCursor(Qt::WaitCursor);

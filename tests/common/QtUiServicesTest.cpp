@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -261,13 +262,16 @@ void QtUiServicesTest::pointerBusyIsTheWaitCursor()
 {
     QtUiServices ui;
     QWidget window;
+    auto* textBox = new QPlainTextEdit(&window);
     QCOMPARE(ui.pointer(&window), Pointer::Default);
     ui.setPointer(&window, Pointer::Busy);
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    QCOMPARE(textBox->viewport()->cursor().shape(), Qt::WaitCursor);
     QCOMPARE(ui.pointer(&window), Pointer::Busy);
     ui.setPointer(&window, Pointer::Custom);
     QCOMPARE(ui.pointer(&window), Pointer::Custom);
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(textBox->viewport()->cursor().shape(), Qt::IBeamCursor);
     ui.setPointer(&window, Pointer::Default);
     QCOMPARE(ui.pointer(&window), Pointer::Default);
 }

@@ -45,24 +45,20 @@ void FoldingSink::put(const FoldEntry& entry)
 namespace {
 
 #if defined(__SSE2__) || defined(_M_X64)
-constexpr std::ptrdiff_t kAsciiStep = 16;
-
-// Copies kAsciiStep bytes from p to out, looked at or not (slack keeps this in bounds), and
-// returns how many of them lead as ASCII.
-int copyAsciiStep(const unsigned char* p, char* out)
+// Copies 16 bytes from p to out, looked at or not (the text's padding and the buffer's slack keep
+// this in bounds), and returns how many of the first limit bytes lead as ASCII.
+int copyAsciiStep(const unsigned char* p, char* out, int limit)
 {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    return high == 0 ? kAsciiStep : std::countr_zero(high);
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes)) | (~0u << limit);
+    return std::countr_zero(high);
 }
 #else
-constexpr std::ptrdiff_t kAsciiStep = 8;
-
-int copyAsciiStep(const unsigned char* p, char* out)
+int copyAsciiStep(const unsigned char* p, char* out, int limit)
 {
     int count = 0;
-    while (count < kAsciiStep && p[count] < 0x80) {
+    while (count < limit && p[count] < 0x80) {
         out[count] = static_cast<char>(p[count]);
         ++count;
     }
@@ -108,16 +104,12 @@ bool FoldingSink::tryUtf8(std::string_view text)
             flush();
             used = 0;
         }
-        if (end - p >= kAsciiStep) {
-            const int count = copyAsciiStep(p, out + used);
-            p += count;
-            used += count;
-            if (count == kAsciiStep)
-                continue;
-        } else if (*p < 0x80) {
-            out[used++] = static_cast<char>(*p++);
+        const int limit = end - p < 16 ? static_cast<int>(end - p) : 16;
+        const int count = copyAsciiStep(p, out + used, limit);
+        p += count;
+        used += count;
+        if (count == limit)
             continue;
-        }
         while (p < end && *p >= 0x80 && used <= m_capacity) {
             const char32_t c = decodeSequence(p, end);
             if (c == utf8::kInvalid) {

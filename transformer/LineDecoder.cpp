@@ -78,8 +78,10 @@ public:
         : m_source(source)
         , m_sink(sink)
         , m_capacity(std::max<std::size_t>(blockSize, 4))
-        , m_buffer(new char[m_capacity])
-    {}
+        , m_buffer(new char[m_capacity + kTextPadding])
+    {
+        std::memset(m_buffer.get() + m_capacity, 0, kTextPadding);
+    }
 
     void run()
     {

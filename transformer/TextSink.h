@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace transformer {
@@ -10,6 +11,10 @@ enum class LineBreak
     Cr,
     Lf,
 };
+
+// Readable bytes that always follow the text a sink is given, so a sink may load whole
+// 16-byte words at its end (what it loads past the end carries no meaning).
+inline constexpr std::size_t kTextPadding = 16;
 
 // Receives decoded text line by line. No call ever carries a CR or LF: line ends come only
 // through lineBreak(), so a sink can rewrite them.

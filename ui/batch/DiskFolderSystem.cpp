@@ -40,6 +40,14 @@ QString withoutTrailingSeparators(const QString& path)
     return trimmed;
 }
 
+#ifndef Q_OS_WIN
+// The POSIX stand-in of the hidden bit: a name that begins with ".".
+bool hasHiddenName(const QString& trimmedPath)
+{
+    return common::FileNameOf(trimmedPath).startsWith(u'.');
+}
+#endif
+
 enum class EntryKind
 {
     Folder,
@@ -146,12 +154,22 @@ qint32 DiskFolderSystem::attributes(const QString& path) const
         bits |= Directory;
     else if (S_ISREG(status.st_mode))
         bits |= Archive;
-    if (common::FileNameOf(trimmed).startsWith(u'.'))
+    if (hasHiddenName(trimmed))
         bits |= Hidden;
     if ((status.st_mode & S_IWUSR) == 0)
         bits |= ReadOnly;
     return bits;
 #endif
+}
+
+bool DiskFolderSystem::hasAttributes(const QString& path, qint32 value) const
+{
+#ifndef Q_OS_WIN
+    // Hidden comes from the name alone, so a name that disagrees with `value` needs no stat.
+    if (hasHiddenName(withoutTrailingSeparators(path)) != ((value & Hidden) != 0))
+        return false;
+#endif
+    return attributes(path) == value;
 }
 
 bool DiskFolderSystem::isRootFolder(const QString& folder) const

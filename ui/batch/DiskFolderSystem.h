@@ -13,6 +13,7 @@ class DiskFolderSystem : public FolderSystem
 {
 public:
     qint32 attributes(const QString& path) const override;
+    bool hasAttributes(const QString& path, qint32 value) const override;
     bool isRootFolder(const QString& folder) const override;
     QStringList subFolderNames(const QString& folder) const override;
     QStringList fileNames(const QString& folder, const QString& pattern) const override;

@@ -186,7 +186,7 @@ void FolderScan::AddFolderTreeFiles(const QString& folder,
                 continue;
             const QString path = entry + Separator + name;
             run(132, [&] {
-                if (m_disk.attributes(path) != HiddenArchiveFile)
+                if (!m_disk.hasAttributes(path, HiddenArchiveFile))
                     append(common::CollapseBackslashes(path));
             });
         }

@@ -23,6 +23,14 @@ public:
     // The attribute bits of a file or folder; throws common::AppError when the path cannot be read.
     virtual qint32 attributes(const QString& path) const = 0;
 
+    // True when attributes(path) is exactly `value`; throws as attributes() does. A disk whose
+    // attributes follow partly from the name may answer false from the name alone, without
+    // reading the disk, so a scan tests thousands of files without examining each one.
+    virtual bool hasAttributes(const QString& path, qint32 value) const
+    {
+        return attributes(path) == value;
+    }
+
     // True for the root folder of a drive or file system.
     virtual bool isRootFolder(const QString& folder) const = 0;
 

@@ -101,6 +101,51 @@ TEST_F(DiskFolderSystemTest, AttributesOfMissingPathRaiseFileNotFound)
               53);
 }
 
+// The answer agrees with attributes(); only a name that rules the value out spares the disk.
+TEST_F(DiskFolderSystemTest, HasAttributesAgreesWithAttributes)
+{
+    makeFile(QStringLiteral("file.txt"));
+    makeFile(QStringLiteral(".hidden.txt"));
+    makeFile(QStringLiteral(".readonly.txt"));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral(".readonly.txt")), QFile::ReadOwner));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral(".hidden.txt")), path(QStringLiteral(".link"))));
+    constexpr qint32 hiddenArchive = FolderSystem::Archive | FolderSystem::Hidden;
+
+    const struct
+    {
+        const char* name;
+        QString path;
+        qint32 value;
+        bool expected;
+    } cases[] = {
+        {"file, archive", path(QStringLiteral("file.txt")), FolderSystem::Archive, true},
+        {"file, archive + hidden", path(QStringLiteral("file.txt")), hiddenArchive, false},
+        {"dot file, archive + hidden", path(QStringLiteral(".hidden.txt")), hiddenArchive, true},
+        {"dot file, archive", path(QStringLiteral(".hidden.txt")), FolderSystem::Archive, false},
+        {"read-only dot file, archive + hidden",
+         path(QStringLiteral(".readonly.txt")),
+         hiddenArchive,
+         false},
+        {"link with a dot name, archive + hidden",
+         path(QStringLiteral(".link")),
+         hiddenArchive,
+         false},
+        {"missing file whose name rules the value out",
+         path(QStringLiteral("missing.txt")),
+         hiddenArchive,
+         false},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_disk.hasAttributes(c.path, c.value), c.expected);
+    }
+    EXPECT_EQ(errorNumberOf([&] {
+                  m_disk.hasAttributes(path(QStringLiteral(".missing")), hiddenArchive);
+              }),
+              53);
+}
+
 TEST_F(DiskFolderSystemTest, RootFolderIsTheFileSystemRootOnly)
 {
     EXPECT_TRUE(m_disk.isRootFolder(QStringLiteral("/")));

@@ -40,6 +40,12 @@ public:
         return DiskFolderSystem::attributes(path);
     }
 
+    // Staged values do not follow the names, so every test reads them.
+    bool hasAttributes(const QString& path, qint32 value) const override
+    {
+        return attributes(path) == value;
+    }
+
     QStringList subFolderNames(const QString& folder) const override
     {
         if (QDir::cleanPath(folder) == locked)

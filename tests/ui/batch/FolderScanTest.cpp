@@ -39,6 +39,12 @@ public:
         return m_attributes.value(clean(path), DiskFolderSystem::attributes(path));
     }
 
+    // Staged values do not follow the names, so every test reads them.
+    bool hasAttributes(const QString& path, qint32 value) const override
+    {
+        return attributes(path) == value;
+    }
+
     bool isRootFolder(const QString& folder) const override
     {
         return m_roots.contains(clean(folder)) || DiskFolderSystem::isRootFolder(folder);

@@ -41,10 +41,12 @@ QString withoutTrailingSeparators(const QString& path)
 }
 
 #ifndef Q_OS_WIN
-// The POSIX stand-in of the hidden bit: a name that begins with ".".
+// The POSIX stand-in of the hidden bit: a name that begins with ".". Asked once per file of a
+// scan, so it looks at the name in place.
 bool hasHiddenName(const QString& trimmedPath)
 {
-    return common::FileNameOf(trimmedPath).startsWith(u'.');
+    const qsizetype nameStart = trimmedPath.lastIndexOf(common::NativeSeparator()) + 1;
+    return QStringView(trimmedPath).sliced(nameStart).startsWith(u'.');
 }
 #endif
 
@@ -194,9 +196,10 @@ QStringList DiskFolderSystem::fileNames(const QString& folder, const QString& pa
         // Windows reads "*.*" as every name, with or without a dot.
         const QString wildcard = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
         m_nameFilter = QRegularExpression::fromWildcard(wildcard, Qt::CaseInsensitive);
+        m_matchesEveryName = wildcard == u'*';
         m_pattern = pattern;
     }
-    return namesIn(folder, EntryKind::File, &m_nameFilter);
+    return namesIn(folder, EntryKind::File, m_matchesEveryName ? nullptr : &m_nameFilter);
 }
 
 QString DiskFolderSystem::folderIdentity(const QString& folder) const

@@ -23,6 +23,8 @@ private:
     // The last pattern's expression, kept because a scan lists every folder with the same one.
     mutable QString m_pattern;
     mutable QRegularExpression m_nameFilter;
+    // "*" needs no expression: a scan for every file tests no name.
+    mutable bool m_matchesEveryName = false;
 };
 
 } // namespace batch

@@ -175,19 +175,21 @@ void FolderScan::AddFolderTreeFiles(const QString& folder,
     run(116, [&] {
         GetSubDirectories2016(folders, true);
     });
-    for (QString entry : std::as_const(folders)) {
-        entry.chop(1);
+    for (const QString& entry : std::as_const(folders)) {
         QStringList names;
         run(122, [&] {
-            names = ListFilesInFolder(entry, pattern);
+            names = ListFilesInFolder(entry.chopped(1), pattern);
         });
+        // A name holds no separator, so collapsing the folder alone collapses every path in it.
+        const QString collapsedEntry = common::CollapseBackslashes(entry);
+        const bool collapses = collapsedEntry != entry;
         for (const QString& name : std::as_const(names)) {
             if (name.startsWith(u'~'))
                 continue;
-            const QString path = entry + Separator + name;
+            const QString path = entry + name;
             run(132, [&] {
                 if (!m_disk.hasAttributes(path, HiddenArchiveFile))
-                    append(common::CollapseBackslashes(path));
+                    append(collapses ? collapsedEntry + name : path);
             });
         }
     }

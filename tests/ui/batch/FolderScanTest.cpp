@@ -102,6 +102,8 @@ private slots:
     void dropsLaterFolderWhoseAttributesFailWithoutReport();
     void finishesOnLinkLoopsVisitingEachFolderOnce();
     void keepsSingleSeparatorsForFolderEndingWithOne();
+    void collapsesDoubledSeparatorsOfChosenFolder_data();
+    void collapsesDoubledSeparatorsOfChosenFolder();
     void collectsFromFileSystemRootWithSingleSeparators();
     void listsButDoesNotWalkLongPaths();
     void matchesFilesByPattern();
@@ -430,6 +432,45 @@ void FolderScanTest::keepsSingleSeparatorsForFolderEndingWithOne()
 
     QCOMPARE(m_disk->listed(), (QStringList{path() + u'/', path("a/")}));
     QCOMPARE(appended, (QStringList{path("x.txt"), path("a/y.txt")}));
+}
+
+// Each pair of separators becomes one, in one pass from the left, in every appended path.
+void FolderScanTest::collapsesDoubledSeparatorsOfChosenFolder_data()
+{
+    // The chosen folder is the test folder spelled with `inside` separators before its name and
+    // `end` after it; the appended paths keep `kept` separators before its name.
+    QTest::addColumn<int>("inside");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("kept");
+
+    QTest::addRow("doubled inside") << 2 << QString() << 1;
+    QTest::addRow("tripled inside") << 3 << QString() << 2;
+    QTest::addRow("doubled at the end") << 1 << QStringLiteral("//") << 1;
+}
+
+void FolderScanTest::collapsesDoubledSeparatorsOfChosenFolder()
+{
+    QFETCH(int, inside);
+    QFETCH(QString, end);
+    QFETCH(int, kept);
+    makeFolders({"a"});
+    makeFiles({"x.txt", "a/y.txt"});
+    const QString root = path();
+    const qsizetype last = root.lastIndexOf(u'/');
+    const auto spelled = [&](int separators) {
+        return root.left(last) + QString(separators, u'/') + root.mid(last + 1);
+    };
+
+    QStringList appended;
+    FolderScan(*m_ui, *m_disk)
+        .AddFolderTreeFiles(
+            spelled(inside) + end, QStringLiteral("*.*"), [&](const QString& entry) {
+                appended.append(entry);
+            });
+
+    QCOMPARE(appended,
+             (QStringList{spelled(kept) + QStringLiteral("/x.txt"),
+                          spelled(kept) + QStringLiteral("/a/y.txt")}));
 }
 
 // The root, with one folder, is staged: a test cannot scan the whole disk.

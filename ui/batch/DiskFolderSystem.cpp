@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -89,6 +91,17 @@ bool isOfKind(DIR* directory, const dirent& entry, EntryKind kind)
     return type == (kind == EntryKind::Folder ? DT_DIR : DT_REG);
 }
 
+// Most names are ASCII, which every file-name encoding reads as Latin-1 does, and far faster.
+QString decodedName(const char* name)
+{
+    const std::string_view bytes(name);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+    return ascii ? QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                 : QFile::decodeName(name);
+}
+
 // The listing tells most entries' kind by itself, so only links are examined one by one.
 QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
 {
@@ -103,7 +116,7 @@ QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegula
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
             !isOfKind(directory, *entry, kind))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = decodedName(entry->d_name);
         if (!filter || filter->match(name).hasMatch())
             names.append(name);
     }
@@ -111,12 +124,32 @@ QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegula
 }
 #endif
 
+// The order of QString::compare ignoring case: position by position, shorter first when one
+// name begins the other. ASCII characters, which fold to lower case alone, are compared in place;
+// the first other character hands the pair to QString::compare.
+bool lessIgnoringCase(const QString& first, const QString& second)
+{
+    const auto folded = [](char16_t code) {
+        return code >= u'A' && code <= u'Z' ? static_cast<char16_t>(code + (u'a' - u'A')) : code;
+    };
+    const qsizetype common = std::min(first.size(), second.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = first[i].unicode();
+        const char16_t b = second[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return first.compare(second, Qt::CaseInsensitive) < 0;
+        if (folded(a) != folded(b))
+            return folded(a) < folded(b);
+    }
+    return first.size() < second.size();
+}
+
 // Hidden names included, in name order.
 QStringList
 namesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter = nullptr)
 {
     QStringList names = unsortedNamesIn(folder, kind, filter);
-    names.sort(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
 

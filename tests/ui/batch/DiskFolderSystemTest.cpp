@@ -229,6 +229,27 @@ TEST_F(DiskFolderSystemTest, FileNamesMatchWindowsWildcards)
     }
 }
 
+// ASCII names take the place their lower case gives them ("_" before "a"), and names in other
+// scripts, or mixing them with ASCII, the place of a case-insensitive QString sort.
+TEST_F(DiskFolderSystemTest, FileNamesListInCaseInsensitiveOrder)
+{
+    const QStringList names{
+        QStringLiteral("_under"), QStringLiteral("[bracket"), QStringLiteral("`tick"),
+        QStringLiteral("{brace"), QStringLiteral("~tilde"),   QStringLiteral("Zed"),
+        QStringLiteral("apple"),  QStringLiteral("Apricot"),  QStringLiteral("aE"),
+        QStringLiteral("aé"),     QStringLiteral("a😀"),       QStringLiteral("Éz"),
+        QStringLiteral("é"),      QStringLiteral("e"),        QStringLiteral("ez"),
+        QStringLiteral("f"),      QStringLiteral("ß"),        QStringLiteral("ss"),
+        QStringLiteral("Ω"),      QStringLiteral("ω1"),       QStringLiteral("😀"),
+        QStringLiteral("0"),      QStringLiteral("9z")};
+    for (const QString& name : names)
+        makeFile(name);
+    QStringList expected = names;
+    expected.sort(Qt::CaseInsensitive);
+
+    EXPECT_EQ(m_disk.fileNames(path(), QStringLiteral("*.*")), expected);
+}
+
 TEST_F(DiskFolderSystemTest, FileNamesLeaveOutFoldersAndSpecialFiles)
 {
     makeFolder(QStringLiteral("folder.txt"));

@@ -10,8 +10,8 @@
 #include "common/MemorySettingsStore.h"
 #include "common/PathHelpers.h"
 #include "common/QtUiServices.h"
+#include "engine/DefaultProcessRunner.h"
 #include "engine/EmbeddedTransformer.h"
-#include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
@@ -28,11 +28,37 @@
 #include <cstdlib>
 #include <random>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
 
 namespace {
+
+// Processor time of this process or of its ended children so far.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs one round and prints its time per file: the wall-clock time and this process's and the
+// transformers' processor time, which a busy machine disturbs less than the wall clock.
+template <typename Round> double timed(const char* name, int count, Round&& round)
+{
+    const double self = cpuSeconds(RUSAGE_SELF);
+    const double kids = cpuSeconds(RUSAGE_CHILDREN);
+    const double wall = round();
+    std::fprintf(stderr,
+                 "%-8s wall %6.0f us/file, own cpu %6.0f us/file, children cpu %6.0f us/file\n",
+                 name,
+                 1e6 * wall / count,
+                 1e6 * (cpuSeconds(RUSAGE_SELF) - self) / count,
+                 1e6 * (cpuSeconds(RUSAGE_CHILDREN) - kids) / count);
+    return wall;
+}
 
 // The real platform services, except that messages are only counted: nobody closes them here.
 class UnattendedUi : public common::QtUiServices
@@ -102,7 +128,7 @@ double engineLoopSeconds(const QString& program,
 {
     QElapsedTimer timer;
     timer.start();
-    engine::QProcessRunner runner;
+    engine::DefaultProcessRunner runner;
     const auto count = static_cast<qint32>(inputs.size());
     for (const QString& input : inputs) {
         const QStringList arguments = {input, out + QLatin1Char('/') + common::FileNameOf(input)};
@@ -129,7 +155,7 @@ void throughput(const QString& work, int count)
     common::MemorySettingsStore settings({{QStringLiteral("Text1"), out},
                                           {QStringLiteral("Option1"), QStringLiteral("True")},
                                           {QStringLiteral("Option2"), QStringLiteral("False")}});
-    engine::QProcessRunner runner;
+    engine::DefaultProcessRunner runner;
     batch::Form2 window(ui, settings, runner, work);
     window.show();
     for (const QString& input : inputs)
@@ -144,9 +170,15 @@ void throughput(const QString& work, int count)
     double engineBest = 1e9;
     double windowBest = 1e9;
     for (int round = 0; round < 3; ++round) {
-        plainBest = std::min(plainBest, plainLoopSeconds(program, inputs, out));
-        engineBest = std::min(engineBest, engineLoopSeconds(program, inputs, out, bar));
-        windowBest = std::min(windowBest, startRemovingSeconds(window));
+        plainBest = std::min(plainBest, timed("plain", count, [&] {
+                                 return plainLoopSeconds(program, inputs, out);
+                             }));
+        engineBest = std::min(engineBest, timed("engine", count, [&] {
+                                  return engineLoopSeconds(program, inputs, out, bar);
+                              }));
+        windowBest = std::min(windowBest, timed("window", count, [&] {
+                                  return startRemovingSeconds(window);
+                              }));
     }
     engine::RemoveDeployedTransformer();
     const double plainRate = count / plainBest;
@@ -167,7 +199,7 @@ void listScale()
     constexpr int FilesPerFolder = 20;
     UnattendedUi ui;
     common::MemorySettingsStore settings;
-    engine::QProcessRunner runner;
+    engine::DefaultProcessRunner runner;
     batch::Form2 window(ui, settings, runner, QString());
     window.show();
     QApplication::processEvents();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace batch {
@@ -102,11 +104,11 @@ QString decodedName(const char* name)
                  : QFile::decodeName(name);
 }
 
-// The listing tells most entries' kind by itself, so only links are examined one by one.
-QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
+// Reads and closes `directory`; nullptr lists nothing. The listing tells most entries' kind by
+// itself, so only links are examined one by one.
+QStringList unsortedNamesIn(DIR* directory, EntryKind kind, const QRegularExpression* filter)
 {
     QStringList names;
-    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (directory == nullptr)
         return names;
     const auto closeDirectory = qScopeGuard([directory] {
@@ -121,6 +123,26 @@ QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegula
             names.append(name);
     }
     return names;
+}
+
+QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
+{
+    return unsortedNamesIn(::opendir(QFile::encodeName(folder).constData()), kind, filter);
+}
+
+// The subfolders of a folder that may be read and searched, or nullopt when it cannot be opened
+// or may not be searched, which the caller tells apart.
+std::optional<QStringList> unsortedSubFolderNamesIfListable(const QString& folder)
+{
+    const QByteArray nativePath = QFile::encodeName(folder);
+    DIR* directory = ::opendir(nativePath.constData());
+    if (directory == nullptr)
+        return std::nullopt;
+    if (::access(nativePath.constData(), X_OK) != 0) {
+        ::closedir(directory);
+        return std::nullopt;
+    }
+    return unsortedNamesIn(directory, EntryKind::Folder, nullptr);
 }
 #endif
 
@@ -144,13 +166,17 @@ bool lessIgnoringCase(const QString& first, const QString& second)
     return first.size() < second.size();
 }
 
+QStringList sortedByName(QStringList names)
+{
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    return names;
+}
+
 // Hidden names included, in name order.
 QStringList
 namesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter = nullptr)
 {
-    QStringList names = unsortedNamesIn(folder, kind, filter);
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
-    return names;
+    return sortedByName(unsortedNamesIn(folder, kind, filter));
 }
 
 } // namespace
@@ -214,6 +240,12 @@ bool DiskFolderSystem::isRootFolder(const QString& folder) const
 
 QStringList DiskFolderSystem::subFolderNames(const QString& folder) const
 {
+#ifndef Q_OS_WIN
+    // Opening the folder shows that it exists and may be read in one call, as a scan lists
+    // thousands; only a failure needs the checks below to tell why.
+    if (std::optional<QStringList> names = unsortedSubFolderNamesIfListable(folder))
+        return sortedByName(std::move(*names));
+#endif
     const QFileInfo info(folder);
     if (!info.isDir())
         throw systemError(76, ENOENT);

@@ -170,7 +170,8 @@ TEST_F(DiskFolderSystemTest, SubFolderNamesOfMissingFolderRaisePathNotFound)
               76);
 }
 
-// Root reads every folder, so the listing runs in a child that has become the user "nobody".
+// Neither readable nor searchable, or readable alone. Root reads every folder, so the listing
+// runs in a child that has become the user "nobody".
 TEST_F(DiskFolderSystemTest, SubFolderNamesOfUnreadableFolderRaisePermissionDenied)
 {
     makeFolder(QStringLiteral("locked/inner"));
@@ -178,7 +179,6 @@ TEST_F(DiskFolderSystemTest, SubFolderNamesOfUnreadableFolderRaisePermissionDeni
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                           QFile::ReadOther | QFile::ExeOther));
     const QByteArray locked = QFile::encodeName(path(QStringLiteral("locked")));
-    ASSERT_EQ(::chmod(locked.constData(), 0), 0);
     const auto unlock = qScopeGuard([&] {
         ::chmod(locked.constData(), 0700);
     });
@@ -187,24 +187,28 @@ TEST_F(DiskFolderSystemTest, SubFolderNamesOfUnreadableFolderRaisePermissionDeni
             m_disk.subFolderNames(path(QStringLiteral("locked")));
         });
     };
-    if (::geteuid() != 0) {
-        EXPECT_EQ(listLocked(), 70);
-        return;
+    for (const mode_t mode : {0000, 0444}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(locked.constData(), mode), 0);
+        if (::geteuid() != 0) {
+            EXPECT_EQ(listLocked(), 70);
+            continue;
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(255);
+            ::_exit(listLocked());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 255)
+            GTEST_SKIP() << "cannot become an unprivileged user here";
+        EXPECT_EQ(WEXITSTATUS(status), 70);
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-            ::_exit(255);
-        ::_exit(listLocked());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 255)
-        GTEST_SKIP() << "cannot become an unprivileged user here";
-    EXPECT_EQ(WEXITSTATUS(status), 70);
 }
 
 TEST_F(DiskFolderSystemTest, FileNamesMatchWindowsWildcards)

@@ -22,8 +22,10 @@ public:
     void finish(bool lastLineOpen) override;
 
 private:
-    // Room for one entry copied whole, so the hot loops check space once per character.
-    static constexpr std::size_t kSlack = sizeof(FoldEntry);
+    // Room for one entry or one 16-byte ASCII step copied whole past the checked capacity, so
+    // the hot loops check space once per step.
+    static constexpr std::size_t kSlack = 16;
+    static_assert(sizeof(FoldEntry) <= kSlack);
 
     void flush();
     void put(const FoldEntry& entry);

@@ -14,8 +14,14 @@ done
 # Warm the cache so that both runs read the same way.
 find "$tree" -type f >/dev/null
 
-start=$(date +%s%N)
-count=$(find "$tree" -type f | wc -l)
-find_ms=$((($(date +%s%N) - start) / 1000000))
-echo "find: $count files in $find_ms ms"
-"$build_dir/bench/FolderScanBench" "$tree"
+# The machine may be shared, so each is timed in several rounds, side by side.
+for round in 1 2 3 4 5; do
+    start=$(date +%s%N)
+    count=$(find "$tree" -type f | wc -l)
+    find_ms=$((($(date +%s%N) - start) / 1000000))
+    scan=$("$build_dir/bench/FolderScanBench" "$tree")
+    scan_ms=$(sed 's/.* in \([0-9]*\) ms/\1/' <<<"$scan")
+    ratio=$((scan_ms * 100 / (find_ms > 0 ? find_ms : 1)))
+    printf 'round %d: find: %d files in %d ms; %s; ratio %d.%02d\n' \
+        "$round" "$count" "$find_ms" "$scan" $((ratio / 100)) $((ratio % 100))
+done

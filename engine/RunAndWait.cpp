@@ -15,20 +15,6 @@ enum WaitEnd
     ProgramEnded = 2,
 };
 
-// Waits one poll interval, or less when the program ends first, handling events meanwhile. Any
-// result other than TickElapsed or ProgramEnded means the application is quitting.
-int WaitOneTick(ProcessRunner& runner)
-{
-    QEventLoop loop;
-    QTimer::singleShot(runner.pollInterval(), &loop, [&loop] {
-        loop.exit(TickElapsed);
-    });
-    QObject::connect(&runner, &ProcessRunner::finished, &loop, [&loop] {
-        loop.exit(ProgramEnded);
-    });
-    return loop.exec();
-}
-
 } // namespace
 
 int SettleWindowStyle(std::optional<int> windowStyle)
@@ -70,8 +56,24 @@ qint32 RunAndWaitWithProgress(ProcessRunner& runner,
     if (!runner.start(program, arguments, SettleWindowStyle(windowStyle))) {
         return StartFailureResult(runner.startErrorNumber());
     }
+    // One loop and one timer for the whole wait: a batch waits once per file, and a timer object
+    // made per poll costs as much as the rest of the wait for a quick program.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(runner.pollInterval());
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&loop] {
+        loop.exit(TickElapsed);
+    });
+    QObject::connect(&runner, &ProcessRunner::finished, &loop, [&loop] {
+        loop.exit(ProgramEnded);
+    });
     while (runner.isRunning()) {
-        const int end = WaitOneTick(runner);
+        // Waits one poll interval, or less when the program ends first, handling events meanwhile.
+        // Any result other than TickElapsed or ProgramEnded means the application is quitting.
+        tick.start();
+        const int end = loop.exec();
         if (end == ProgramEnded) {
             break;
         }

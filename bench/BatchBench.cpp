@@ -100,6 +100,14 @@ QStringList makeInputs(const QString& folder, int count)
     return paths;
 }
 
+// Each round writes into an empty output folder: replacing existing results costs the file system
+// more than writing new ones, and every loop must pay the same.
+void emptyFolder(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
 double plainLoopSeconds(const QString& program, const QStringList& inputs, const QString& out)
 {
     QElapsedTimer timer;
@@ -170,12 +178,15 @@ void throughput(const QString& work, int count)
     double engineBest = 1e9;
     double windowBest = 1e9;
     for (int round = 0; round < 3; ++round) {
+        emptyFolder(out);
         plainBest = std::min(plainBest, timed("plain", count, [&] {
                                  return plainLoopSeconds(program, inputs, out);
                              }));
+        emptyFolder(out);
         engineBest = std::min(engineBest, timed("engine", count, [&] {
                                   return engineLoopSeconds(program, inputs, out, bar);
                               }));
+        emptyFolder(out);
         windowBest = std::min(windowBest, timed("window", count, [&] {
                                   return startRemovingSeconds(window);
                               }));

@@ -2,7 +2,7 @@
 #include "TerminationSignals.h"
 #include "common/QSettingsStore.h"
 #include "common/QtUiServices.h"
-#include "engine/DefaultProcessRunner.h"
+#include "engine/QProcessRunner.h"
 #include "resources/ProgramIcon.h"
 
 #include <QApplication>
@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
     common::QtUiServices ui;
     common::QSettingsStore settings;
     // One runner per window: each window runs one transformer at a time.
-    engine::DefaultProcessRunner mainRunner;
-    engine::DefaultProcessRunner batchRunner;
+    engine::QProcessRunner mainRunner;
+    engine::QProcessRunner batchRunner;
     app::ProgramWindows windows(
         ui, settings, mainRunner, batchRunner, QCoreApplication::applicationDirPath());
     windows.form1().show();

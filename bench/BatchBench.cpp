@@ -10,8 +10,8 @@
 #include "common/MemorySettingsStore.h"
 #include "common/PathHelpers.h"
 #include "common/QtUiServices.h"
-#include "engine/DefaultProcessRunner.h"
 #include "engine/EmbeddedTransformer.h"
+#include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
@@ -136,7 +136,7 @@ double engineLoopSeconds(const QString& program,
 {
     QElapsedTimer timer;
     timer.start();
-    engine::DefaultProcessRunner runner;
+    engine::QProcessRunner runner;
     const auto count = static_cast<qint32>(inputs.size());
     for (const QString& input : inputs) {
         const QStringList arguments = {input, out + QLatin1Char('/') + common::FileNameOf(input)};
@@ -163,7 +163,7 @@ void throughput(const QString& work, int count)
     common::MemorySettingsStore settings({{QStringLiteral("Text1"), out},
                                           {QStringLiteral("Option1"), QStringLiteral("True")},
                                           {QStringLiteral("Option2"), QStringLiteral("False")}});
-    engine::DefaultProcessRunner runner;
+    engine::QProcessRunner runner;
     batch::Form2 window(ui, settings, runner, work);
     window.show();
     for (const QString& input : inputs)
@@ -210,7 +210,7 @@ void listScale()
     constexpr int FilesPerFolder = 20;
     UnattendedUi ui;
     common::MemorySettingsStore settings;
-    engine::DefaultProcessRunner runner;
+    engine::QProcessRunner runner;
     batch::Form2 window(ui, settings, runner, QString());
     window.show();
     QApplication::processEvents();

@@ -1,9 +1,9 @@
 // Files per second of the batch's way of running the transformer (RunAndWaitWithProgress through
-// the platform's runner) beside a plain loop that spawns the same deployed transformer on the same
+// the QProcess runner) beside a plain loop that spawns the same deployed transformer on the same
 // files, the two taking turns file by file.
-#include "engine/DefaultProcessRunner.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
+#include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
@@ -101,7 +101,7 @@ struct Seconds
 // The two ways take turns file by file, so both meet the same load on a shared machine.
 Seconds TimeBothWays(const QString& program, const QStringList& inputs)
 {
-    engine::DefaultProcessRunner runner;
+    engine::QProcessRunner runner;
     QuietBar bar;
     Seconds seconds;
     const auto count = static_cast<qint32>(inputs.size());

@@ -2,13 +2,38 @@
 
 #include "common/AppError.h"
 #include "engine/CommandLine.h"
-#include "engine/StartError.h"
+#include "transformer/TextDecoding.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
 namespace engine {
+
+namespace {
+
+using common::AppError;
+
+// QProcess tells only that a start failed, so the reason is read from the program file itself.
+int StartErrorNumber(const QString& program)
+{
+    const bool hasFolder = QDir::fromNativeSeparators(program).contains(QLatin1Char('/'));
+    const QString path = hasFolder ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) {
+        return AppError::FileNotFound;
+    }
+    if (file.isDir() || !file.isExecutable()) {
+        return AppError::PermissionDenied;
+    }
+    return AppError::InvalidArgument;
+}
+
+} // namespace
 
 QProcessRunner::QProcessRunner(QObject* parent)
     : ProcessRunner(parent)
@@ -25,7 +50,7 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
 {
     m_standardError.clear();
     if (m_process.state() != QProcess::NotRunning) {
-        m_startErrorNumber = common::AppError::InvalidArgument;
+        m_startErrorNumber = AppError::InvalidArgument;
         m_standardError = QStringLiteral("%1 cannot be started: the runner is still busy")
                               .arg(CommandLineText(program, arguments));
         return false;
@@ -78,7 +103,14 @@ QString QProcessRunner::standardErrorText() const
 
 void QProcessRunner::takeStandardError()
 {
-    m_standardError = StandardErrorText(m_process.readAllStandardError());
+    const QByteArray bytes = m_process.readAllStandardError();
+    // Paths in the diagnostic are raw bytes: read them by the program's one reading rule.
+    QString text = QString::fromStdString(
+        transformer::decodeToUtf8(std::string_view(bytes.constData(), bytes.size())));
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
+        text.chop(1);
+    }
+    m_standardError = text;
 }
 
 } // namespace engine

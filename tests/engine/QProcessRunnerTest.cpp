@@ -2,47 +2,33 @@
 
 #include "engine/RunAndWait.h"
 
-#ifdef Q_OS_LINUX
-#include "engine/SpawnProcessRunner.h"
-#endif
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using engine::QProcessRunner;
+
 namespace {
 
 const QString Shell = QStringLiteral("/bin/sh");
 
-qint32 RunShell(engine::ProcessRunner& runner, const QString& script, const QStringList& more = {})
+qint32 RunShell(QProcessRunner& runner, const QString& script, const QStringList& more = {})
 {
     return engine::RunAndWait(
         runner, Shell, QStringList({QStringLiteral("-c"), script, QStringLiteral("sh")}) + more, 0);
 }
 
 // Polls only once a day, so a wait that returns at all returned because the program ended.
-template <typename Runner> class DailyPolledRunner : public Runner
+class DailyPolledRunner : public QProcessRunner
 {
 public:
     std::chrono::milliseconds pollInterval() const override { return std::chrono::hours(24); }
 };
 
-// Every real runner keeps the same contract.
-template <typename Runner> class RealRunner : public testing::Test
-{
-};
-
-#ifdef Q_OS_LINUX
-using RealRunners = testing::Types<engine::QProcessRunner, engine::SpawnProcessRunner>;
-#else
-using RealRunners = testing::Types<engine::QProcessRunner>;
-#endif
-TYPED_TEST_SUITE(RealRunner, RealRunners);
-
 } // namespace
 
-TYPED_TEST(RealRunner, ReturnsTheExitStatus)
+TEST(QProcessRunner, ReturnsTheExitStatus)
 {
     struct Case
     {
@@ -56,30 +42,30 @@ TYPED_TEST(RealRunner, ReturnsTheExitStatus)
         {"chosen status", "exit 3", 3},
         {"ended by a signal", "kill -9 $$", 128 + 9},
     };
-    TypeParam runner;
+    QProcessRunner runner;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RunShell(runner, QString::fromUtf8(c.script)), c.status);
     }
 }
 
-TYPED_TEST(RealRunner, WaitEndsWhenTheProgramEndsNotAtTheNextPoll)
+TEST(QProcessRunner, WaitEndsWhenTheProgramEndsNotAtTheNextPoll)
 {
-    DailyPolledRunner<TypeParam> runner;
+    DailyPolledRunner runner;
     EXPECT_EQ(engine::RunAndWait(runner, QStringLiteral("/bin/true"), {}, 0), 0);
 }
 
-TYPED_TEST(RealRunner, PassesArgumentsUnchangedWithoutAShell)
+TEST(QProcessRunner, PassesArgumentsUnchangedWithoutAShell)
 {
-    TypeParam runner;
+    QProcessRunner runner;
     const QString odd = QStringLiteral("a b\"c'$(touch x);d");
     EXPECT_EQ(RunShell(runner, QStringLiteral("test \"$1\" = 'a b\"c'\\''$(touch x);d'"), {odd}),
               0);
 }
 
-TYPED_TEST(RealRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
+TEST(QProcessRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
 {
-    TypeParam runner;
+    QProcessRunner runner;
     EXPECT_EQ(
         RunShell(runner,
                  QStringLiteral(
@@ -92,14 +78,14 @@ TYPED_TEST(RealRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
     EXPECT_EQ(runner.standardErrorText(), QString());
 }
 
-TYPED_TEST(RealRunner, AProgramWritingMoreThanAPipeHoldsStillEnds)
+TEST(QProcessRunner, AProgramWritingMoreThanAPipeHoldsStillEnds)
 {
-    TypeParam runner;
+    QProcessRunner runner;
     EXPECT_EQ(RunShell(runner, QStringLiteral("head -c 300000 /dev/zero | tr '\\0' x >&2")), 0);
     EXPECT_EQ(runner.standardErrorText().size(), 300000);
 }
 
-TYPED_TEST(RealRunner, StartFailuresCarryTheirErrorNumber)
+TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -121,7 +107,7 @@ TYPED_TEST(RealRunner, StartFailuresCarryTheirErrorNumber)
         {"file without run permission", notRunnable, 70},
         {"folder", folder.path(), 70},
     };
-    TypeParam runner;
+    QProcessRunner runner;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::RunAndWait(runner, c.program, {}, 0),

@@ -21,6 +21,8 @@ FoldingSink::FoldingSink(ByteSink& out, EightBitCodePage fallback, std::size_t b
 {
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
+    for (char32_t c = 0; c < kTwoByteLimit; ++c)
+        m_twoByteEntries[c] = &foldEntry(c);
 }
 
 void FoldingSink::flush()
@@ -66,16 +68,16 @@ int copyAsciiStep(const unsigned char* p, char* out, int limit)
 }
 #endif
 
-// Decodes the sequence at p (a byte above 7F) and advances p, or returns utf8::kInvalid.
-char32_t decodeSequence(const unsigned char*& p, const unsigned char* end)
+// The code point of a two-byte sequence at p, or 0 when p does not start one (0 is never the
+// code point of a two-byte sequence). Accented Latin letters are two bytes long: the common case.
+char32_t twoByteCodePoint(const unsigned char* p, const unsigned char* end)
 {
-    if (p[0] >= 0xC2 && p[0] < 0xE0 && end - p >= 2 && utf8::isContinuation(p[1])) {
-        // Accented Latin letters are two bytes long: the common case, decoded here.
-        const char32_t c = (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-        p += 2;
-        return c;
-    }
-    return utf8::decodeMultiByte(p, end);
+    const unsigned lead = p[0] - 0xC2u;
+    const unsigned second = p[1] ^ 0x80u;
+    // One unsigned compare per byte: leads C2..DF, continuation bytes 80..BF.
+    if (lead < 0xE0u - 0xC2u && second < 0x40u && end - p >= 2)
+        return (char32_t(p[0] & 0x1F) << 6) | second;
+    return 0;
 }
 
 } // namespace
@@ -110,16 +112,22 @@ bool FoldingSink::tryUtf8(std::string_view text)
         used += count;
         if (count == limit)
             continue;
-        while (p < end && *p >= 0x80 && used <= m_capacity) {
-            const char32_t c = decodeSequence(p, end);
-            if (c == utf8::kInvalid) {
+        // One character after each ASCII run, then the next run (maybe empty): text that switches
+        // often between ASCII and accented letters takes no extra branch per switch.
+        const FoldEntry* entry;
+        if (const char32_t c = twoByteCodePoint(p, end); c != 0) {
+            entry = m_twoByteEntries[c];
+            p += 2;
+        } else {
+            const char32_t other = utf8::decodeMultiByte(p, end);
+            if (other == utf8::kInvalid) {
                 m_used = lineStart;
                 return false;
             }
-            const FoldEntry& entry = foldEntry(c);
-            std::memcpy(out + used, entry.text, sizeof entry.text);
-            used += entry.length;
+            entry = &foldEntry(other);
         }
+        std::memcpy(out + used, entry->text, sizeof entry->text);
+        used += entry->length;
     }
     m_used = used;
     return true;

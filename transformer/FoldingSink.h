@@ -22,10 +22,10 @@ public:
     void finish(bool lastLineOpen) override;
 
 private:
-    // Room for one entry or one 16-byte ASCII step copied whole past the checked capacity, so
-    // the hot loops check space once per step.
-    static constexpr std::size_t kSlack = 16;
-    static_assert(sizeof(FoldEntry) <= kSlack);
+    // Room for one 16-byte ASCII step and one entry, each copied whole, past the checked
+    // capacity, so the hot loops check space once per step.
+    static constexpr std::size_t kSlack = 32;
+    static_assert(16 + sizeof(FoldEntry) <= kSlack);
 
     void flush();
     void put(const FoldEntry& entry);
@@ -36,6 +36,9 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     const FoldEntry* m_highBytes[128];
+    // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.
+    static constexpr char32_t kTwoByteLimit = 0x800;
+    const FoldEntry* m_twoByteEntries[kTwoByteLimit];
 };
 
 } // namespace transformer

@@ -210,3 +210,11 @@ TEST(FoldText, AnyWriteBufferSizeGivesTheSameText)
         EXPECT_EQ(foldInBlocks(input, transformer::kReadBlockSize, writeBlock), expected);
     }
 }
+
+// With a 4-byte read buffer the last line's lone lead byte C3 is followed in memory by the A9 of
+// the line before it: a stale byte that must not complete the sequence.
+TEST(FoldText, LeadByteAtTheEndIsNotCompletedByStaleBufferBytes)
+{
+    const std::string input = "\xC3\xA9\n\xC3\xA9\n\xC3";
+    EXPECT_EQ(foldInBlocks(input, 4, transformer::kReadBlockSize), "e\r\ne\r\nA\r\n");
+}

@@ -7,6 +7,7 @@
 #include "FileList.h"
 #include "Form2.h"
 #include "ProgressBarControl.h"
+#include "SmallTextFiles.h"
 #include "common/MemorySettingsStore.h"
 #include "common/PathHelpers.h"
 #include "common/QtUiServices.h"
@@ -26,12 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -76,30 +72,6 @@ public:
     }
 };
 
-QStringList makeInputs(const QString& folder, int count)
-{
-    const QByteArray line = QByteArrayLiteral("Pok\xC3\xA9mon, \xC3\x96land, na\xC3\xAFve "
-                                              "caf\xC3\xA9 and plain ASCII text.\r\n");
-    std::mt19937 random(2026);
-    QDir().mkpath(folder);
-    QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const int size = 1024 + static_cast<int>(random() % 3072);
-        QByteArray bytes;
-        while (bytes.size() < size)
-            bytes += line;
-        bytes.truncate(size);
-        const QString path = folder + QStringLiteral("/in%1.txt").arg(i);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        paths.append(path);
-    }
-    return paths;
-}
-
 // Each round writes into an empty output folder: replacing existing results costs the file system
 // more than writing new ones, and every loop must pay the same.
 void emptyFolder(const QString& folder)
@@ -112,20 +84,8 @@ double plainLoopSeconds(const QString& program, const QStringList& inputs, const
 {
     QElapsedTimer timer;
     timer.start();
-    const QByteArray programBytes = QFile::encodeName(program);
-    for (const QString& input : inputs) {
-        QByteArray in = QFile::encodeName(input);
-        QByteArray result = QFile::encodeName(out + QLatin1Char('/') + common::FileNameOf(input));
-        char* argv[] = {
-            const_cast<char*>(programBytes.constData()), in.data(), result.data(), nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv, environ) != 0 ||
-            waitpid(pid, &status, 0) != pid) {
-            std::fprintf(stderr, "plain loop: cannot run %s\n", programBytes.constData());
-            std::exit(1);
-        }
-    }
+    for (const QString& input : inputs)
+        bench::SpawnAndWait(program, input, out + QLatin1Char('/') + common::FileNameOf(input));
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -156,7 +116,7 @@ double startRemovingSeconds(batch::Form2& window)
 
 void throughput(const QString& work, int count)
 {
-    const QStringList inputs = makeInputs(work + QStringLiteral("/in"), count);
+    const QStringList inputs = bench::MakeSmallTextFiles(work + QStringLiteral("/in"), count);
     const QString out = work + QStringLiteral("/out");
     QDir().mkpath(out);
     UnattendedUi ui;

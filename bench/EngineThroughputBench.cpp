@@ -1,6 +1,7 @@
 // Files per second of the batch's way of running the transformer (RunAndWaitWithProgress through
 // the QProcess runner) beside a plain loop that spawns the same deployed transformer on the same
 // files, the two taking turns file by file.
+#include "SmallTextFiles.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
 #include "engine/QProcessRunner.h"
@@ -17,11 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -41,30 +37,6 @@ private:
     QString m_text;
 };
 
-QStringList MakeInputs(const QString& folder, int count)
-{
-    const QByteArray line = QByteArrayLiteral("Pok\xC3\xA9mon, \xC3\x96land, na\xC3\xAFve "
-                                              "caf\xC3\xA9 and plain ASCII text.\r\n");
-    std::mt19937 random(2026);
-    QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const int size = 1024 + static_cast<int>(random() % 3072);
-        QByteArray bytes;
-        while (bytes.size() < size) {
-            bytes += line;
-        }
-        bytes.truncate(size);
-        const QString path = folder + QStringLiteral("/in%1.txt").arg(i);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        paths.append(path);
-    }
-    return paths;
-}
-
 QString OutputFor(const QString& input, const char* method)
 {
     return input + QLatin1Char('.') + QLatin1String(method);
@@ -75,21 +47,6 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void SpawnAndWait(const QString& program, const QString& input)
-{
-    QByteArray programBytes = QFile::encodeName(program);
-    QByteArray in = QFile::encodeName(input);
-    QByteArray out = QFile::encodeName(OutputFor(input, "plain"));
-    char* argv[] = {programBytes.data(), in.data(), out.data(), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv, environ) != 0 ||
-        waitpid(pid, &status, 0) != pid) {
-        std::fprintf(stderr, "plain loop: cannot run %s\n", programBytes.constData());
-        std::exit(1);
-    }
 }
 
 struct Seconds
@@ -108,7 +65,7 @@ Seconds TimeBothWays(const QString& program, const QStringList& inputs)
     for (qint32 i = 0; i < count; ++i) {
         const QString& input = inputs.at(i);
         auto start = Clock::now();
-        SpawnAndWait(program, input);
+        bench::SpawnAndWait(program, input, OutputFor(input, "plain"));
         seconds.plain += SecondsSince(start);
 
         start = Clock::now();
@@ -136,7 +93,7 @@ int main(int argc, char* argv[])
     QTemporaryDir work;
     qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
     QDir().mkpath(work.filePath(QStringLiteral("temp")));
-    const QStringList inputs = MakeInputs(work.path(), count);
+    const QStringList inputs = bench::MakeSmallTextFiles(work.path(), count);
     engine::DeployTransformer(engine::EmbeddedTransformer());
     const QString program = engine::DeployedTransformerPath();
 

@@ -60,18 +60,25 @@ bool Plant(const QString& path, const QByteArray& bytes, mode_t mode)
            (file.close(), chmod(QFile::encodeName(path).constData(), mode) == 0);
 }
 
+// The deployed file holds the embedded bytes, only its owner may touch it, and it runs (the
+// stand-in program exits with 4).
+void ExpectDeployedAndRunnable(const QString& path)
+{
+    const FileState state = StateOf(path);
+    EXPECT_TRUE(state.regular);
+    EXPECT_EQ(state.bytes, Embedded);
+    EXPECT_EQ(state.mode, 0700u);
+    engine::QProcessRunner runner;
+    EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+}
+
 } // namespace
 
 TEST(TransformerDeployment, WritesTheTransformerRunnableByTheUserOnly)
 {
     TempEnvironment temp;
     engine::DeployTransformer(Embedded);
-    const QString path = engine::DeployedTransformerPath();
-    const FileState state = StateOf(path);
-    EXPECT_EQ(state.bytes, Embedded);
-    EXPECT_EQ(state.mode, 0700u);
-    engine::QProcessRunner runner;
-    EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+    ExpectDeployedAndRunnable(engine::DeployedTransformerPath());
     engine::RemoveDeployedTransformer();
 }
 
@@ -133,12 +140,7 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
             continue;
         }
         engine::DeployTransformer(Embedded);
-        const FileState state = StateOf(path);
-        EXPECT_TRUE(state.regular);
-        EXPECT_EQ(state.bytes, Embedded);
-        EXPECT_EQ(state.mode, 0700u);
-        engine::QProcessRunner runner;
-        EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
+        ExpectDeployedAndRunnable(path);
         engine::RemoveDeployedTransformer();
     }
 }

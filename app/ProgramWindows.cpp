@@ -26,9 +26,8 @@ ProgramWindows::ProgramWindows(common::UiServices& ui,
     , m_applicationFolder(applicationFolder)
     , m_form1({ui, mainRunner, applicationFolder})
 {
-    QObject::connect(&m_form1, &mainwin::Form1::batchWindowRequested, [this] {
-        showBatchWindow();
-    });
+    QObject::connect(
+        &m_form1, &mainwin::Form1::batchWindowRequested, [this] { showBatchWindow(); });
     QObject::connect(&m_form1, &mainwin::Form1::closed, &endProgram);
 }
 

@@ -34,9 +34,7 @@ void EndOnTerminationSignals()
     }
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, [] {
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
 
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

@@ -139,17 +139,16 @@ void throughput(const QString& work, int count)
     double windowBest = 1e9;
     for (int round = 0; round < 3; ++round) {
         emptyFolder(out);
-        plainBest = std::min(plainBest, timed("plain", count, [&] {
-                                 return plainLoopSeconds(program, inputs, out);
-                             }));
+        plainBest =
+            std::min(plainBest,
+                     timed("plain", count, [&] { return plainLoopSeconds(program, inputs, out); }));
         emptyFolder(out);
         engineBest = std::min(engineBest, timed("engine", count, [&] {
                                   return engineLoopSeconds(program, inputs, out, bar);
                               }));
         emptyFolder(out);
-        windowBest = std::min(windowBest, timed("window", count, [&] {
-                                  return startRemovingSeconds(window);
-                              }));
+        windowBest = std::min(windowBest,
+                              timed("window", count, [&] { return startRemovingSeconds(window); }));
     }
     engine::RemoveDeployedTransformer();
     const double plainRate = count / plainBest;

@@ -29,10 +29,9 @@ int main(int argc, char* argv[])
 
     QElapsedTimer timer;
     timer.start();
-    batch::FolderScan(ui, disk).AddFolderTreeFiles(
-        QString::fromLocal8Bit(argv[1]), QStringLiteral("*.*"), [&](const QString& path) {
-            list.append(path);
-        });
+    batch::FolderScan(ui, disk).AddFolderTreeFiles(QString::fromLocal8Bit(argv[1]),
+                                                   QStringLiteral("*.*"),
+                                                   [&](const QString& path) { list.append(path); });
     const qint64 elapsed = timer.elapsed();
 
     std::printf("scan + append: %d files in %lld ms\n", list.count(), elapsed);

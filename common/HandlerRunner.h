@@ -11,6 +11,9 @@ namespace common {
 class UiServices;
 
 // One numbered statement of a command handler, or a block "if" (made with ifThen).
+// Step numbers appear in users' error reports and in support mail about them: never renumber them.
+// An irregular number keeps the line the statement had in the original handler, with a comment
+// at its place saying so.
 struct Step
 {
     Step(int line, std::function<void()> action);

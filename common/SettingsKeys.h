@@ -21,29 +21,19 @@ QString desktopFolderDefault();
 // The output folder of the batch window; default: the desktop with a trailing separator.
 inline constexpr SettingKey Text1{QLatin1String("Text1"), &desktopFolderDefault};
 // "True"/"False": results go to the chosen folder; default 1 (true).
-inline constexpr SettingKey Option1{QLatin1String("Option1"), [] {
-                                        return QStringLiteral("1");
-                                    }};
+inline constexpr SettingKey Option1{QLatin1String("Option1"), [] { return QStringLiteral("1"); }};
 // "True"/"False": results go beside each original; default 0 (false).
-inline constexpr SettingKey Option2{QLatin1String("Option2"), [] {
-                                        return QStringLiteral("0");
-                                    }};
+inline constexpr SettingKey Option2{QLatin1String("Option2"), [] { return QStringLiteral("0"); }};
 // The extension last typed in "Add All File(s) In Folder", as typed.
-inline constexpr SettingKey Extension{QLatin1String("Extension"), [] {
-                                          return QStringLiteral("*");
-                                      }};
+inline constexpr SettingKey Extension{QLatin1String("Extension"),
+                                      [] { return QStringLiteral("*"); }};
 // The folder last picked by "Add All File(s) In Folder".
-inline constexpr SettingKey LastFolder{QLatin1String("LastFolder"), [] {
-                                           return QString();
-                                       }};
+inline constexpr SettingKey LastFolder{QLatin1String("LastFolder"), [] { return QString(); }};
 // The folder last picked by the output folder's "..." button.
-inline constexpr SettingKey LastFolderDot{QLatin1String("LastFolderDot"), [] {
-                                              return QString();
-                                          }};
+inline constexpr SettingKey LastFolderDot{QLatin1String("LastFolderDot"), [] { return QString(); }};
 // The scrambled sample list, written by the installer only.
-inline constexpr SettingKey Snapshot{QLatin1String("Snapshot"), [] {
-                                         return QStringLiteral("False");
-                                     }};
+inline constexpr SettingKey Snapshot{QLatin1String("Snapshot"),
+                                     [] { return QStringLiteral("False"); }};
 
 } // namespace settings
 

@@ -63,12 +63,9 @@ qint32 RunAndWaitWithProgress(ProcessRunner& runner,
     tick.setSingleShot(true);
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(runner.pollInterval());
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&loop] {
-        loop.exit(TickElapsed);
-    });
-    QObject::connect(&runner, &ProcessRunner::finished, &loop, [&loop] {
-        loop.exit(ProgramEnded);
-    });
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&loop] { loop.exit(TickElapsed); });
+    QObject::connect(
+        &runner, &ProcessRunner::finished, &loop, [&loop] { loop.exit(ProgramEnded); });
     while (runner.isRunning()) {
         // Waits one poll interval, or less when the program ends first, handling events meanwhile.
         // Any result other than TickElapsed or ProgramEnded means the application is quitting.

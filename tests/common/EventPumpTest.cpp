@@ -22,11 +22,7 @@ TEST(EventPump, RunsPendingEvents)
     QCoreApplication application(argc, argv);
     bool ran = false;
     QMetaObject::invokeMethod(
-        &application,
-        [&] {
-            ran = true;
-        },
-        Qt::QueuedConnection);
+        &application, [&] { ran = true; }, Qt::QueuedConnection);
     EXPECT_FALSE(ran);
     common::HandlePendingEvents();
     EXPECT_TRUE(ran);

@@ -140,10 +140,7 @@ TEST_F(FileHelpersTest, ReadTextFileDecodesByTheReadingRule)
 
 TEST_F(FileHelpersTest, ReadTextFileOfFolderRaisesPermissionDenied)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  ReadTextFile(m_dir.path());
-              }),
-              AppError::PermissionDenied);
+    EXPECT_EQ(errorNumberOf([&] { ReadTextFile(m_dir.path()); }), AppError::PermissionDenied);
 }
 
 TEST_F(FileHelpersTest, ReadTextFileOfUnreadableFileRaisesPermissionDenied)
@@ -153,11 +150,7 @@ TEST_F(FileHelpersTest, ReadTextFileOfUnreadableFileRaisesPermissionDenied)
                               QFileDevice::ExeOther);
     const QString file = writeBytes(QStringLiteral("secret.txt"), "text");
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(runUnprivileged([&] {
-                  return errorNumberOf([&] {
-                      ReadTextFile(file);
-                  });
-              }),
+    EXPECT_EQ(runUnprivileged([&] { return errorNumberOf([&] { ReadTextFile(file); }); }),
               AppError::PermissionDenied);
 }
 
@@ -209,17 +202,14 @@ TEST_F(FileHelpersTest, ReadTextFileAfterWriteTextFileGivesTheTextAndCrLf)
 
 TEST_F(FileHelpersTest, WriteTextFileIntoMissingFolderRaisesPathNotFound)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  WriteTextFile(QStringLiteral("x"), path(QStringLiteral("no/a.txt")));
-              }),
+    EXPECT_EQ(errorNumberOf(
+                  [&] { WriteTextFile(QStringLiteral("x"), path(QStringLiteral("no/a.txt"))); }),
               AppError::PathNotFound);
 }
 
 TEST_F(FileHelpersTest, WriteTextFileOntoFolderRaisesPermissionDenied)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  WriteTextFile(QStringLiteral("x"), m_dir.path());
-              }),
+    EXPECT_EQ(errorNumberOf([&] { WriteTextFile(QStringLiteral("x"), m_dir.path()); }),
               AppError::PermissionDenied);
 }
 
@@ -231,9 +221,7 @@ TEST_F(FileHelpersTest, WriteTextFileOntoReadOnlyFileRaisesPermissionDenied)
     const QString file = writeBytes(QStringLiteral("locked.txt"), "old");
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadOther);
     EXPECT_EQ(runUnprivileged([&] {
-                  return errorNumberOf([&] {
-                      WriteTextFile(QStringLiteral("new"), file);
-                  });
+                  return errorNumberOf([&] { WriteTextFile(QStringLiteral("new"), file); });
               }),
               AppError::PermissionDenied);
     EXPECT_EQ(bytesOf(file), QByteArray("old"));
@@ -270,9 +258,7 @@ TEST_F(FileHelpersTest, WriteByteFileNeverOverwrites)
 
 TEST_F(FileHelpersTest, WriteByteFileIntoMissingFolderRaisesPathNotFound)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  WriteByteFile("x", path(QStringLiteral("no/a.bin")));
-              }),
+    EXPECT_EQ(errorNumberOf([&] { WriteByteFile("x", path(QStringLiteral("no/a.bin"))); }),
               AppError::PathNotFound);
 }
 
@@ -313,13 +299,9 @@ TEST_F(FileHelpersTest, ForceDeleteFileDeletesReadOnlyFile)
 
 TEST_F(FileHelpersTest, ForceDeleteFileOfMissingFileRaises)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  ForceDeleteFile(path(QStringLiteral("missing.txt")));
-              }),
+    EXPECT_EQ(errorNumberOf([&] { ForceDeleteFile(path(QStringLiteral("missing.txt"))); }),
               AppError::FileNotFound);
-    EXPECT_EQ(errorNumberOf([&] {
-                  ForceDeleteFile(path(QStringLiteral("no/missing.txt")));
-              }),
+    EXPECT_EQ(errorNumberOf([&] { ForceDeleteFile(path(QStringLiteral("no/missing.txt"))); }),
               AppError::PathNotFound);
 }
 

@@ -19,9 +19,8 @@ class HandlerRunnerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_ui.setFailureHandler([](const QString& message) {
-            ADD_FAILURE() << message.toStdString();
-        });
+        m_ui.setFailureHandler(
+            [](const QString& message) { ADD_FAILURE() << message.toStdString(); });
     }
 
     // What the error report shows for a failure at the line.
@@ -66,18 +65,9 @@ TEST_F(HandlerRunnerTest, StepsRunInOrder)
     runHandler(m_ui,
                Location,
                {
-                   {100,
-                    [&] {
-                        m_ran << QStringLiteral("100");
-                    }},
-                   {102,
-                    [&] {
-                        m_ran << QStringLiteral("102");
-                    }},
-                   {104,
-                    [&] {
-                        m_ran << QStringLiteral("104");
-                    }},
+                   {100, [&] { m_ran << QStringLiteral("100"); }},
+                   {102, [&] { m_ran << QStringLiteral("102"); }},
+                   {104, [&] { m_ran << QStringLiteral("104"); }},
                });
     EXPECT_EQ(m_ran,
               QStringList({QStringLiteral("100"), QStringLiteral("102"), QStringLiteral("104")}));
@@ -90,19 +80,13 @@ TEST_F(HandlerRunnerTest, FailingStepIsReportedWithItsLineAndTheNextStepRuns)
     runHandler(m_ui,
                Location,
                {
-                   {100,
-                    [&] {
-                        m_ran << QStringLiteral("100");
-                    }},
+                   {100, [&] { m_ran << QStringLiteral("100"); }},
                    {102,
                     [&] {
                         fail("File not found");
                         m_ran << QStringLiteral("after the failure");
                     }},
-                   {104,
-                    [&] {
-                        m_ran << QStringLiteral("104");
-                    }},
+                   {104, [&] { m_ran << QStringLiteral("104"); }},
                });
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("100"), QStringLiteral("104")}));
     ASSERT_EQ(m_ui.calls().size(), 1);
@@ -121,18 +105,9 @@ TEST_F(HandlerRunnerTest, EveryFailingStepGetsItsOwnReport)
     runHandler(m_ui,
                Location,
                {
-                   {110,
-                    [&] {
-                        fail("Printer error");
-                    }},
-                   {112,
-                    [&] {
-                        fail("Printer error");
-                    }},
-                   {114,
-                    [&] {
-                        m_ran << QStringLiteral("114");
-                    }},
+                   {110, [&] { fail("Printer error"); }},
+                   {112, [&] { fail("Printer error"); }},
+                   {114, [&] { m_ran << QStringLiteral("114"); }},
                });
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList({report(QStringLiteral("Printer error"), 110),
@@ -146,14 +121,8 @@ TEST_F(HandlerRunnerTest, AnyStandardExceptionIsReportedWithItsText)
     runHandler(m_ui,
                Location,
                {
-                   {100,
-                    [] {
-                        throw std::runtime_error("Out of memory");
-                    }},
-                   {102,
-                    [] {
-                        throw 42;
-                    }},
+                   {100, [] { throw std::runtime_error("Out of memory"); }},
+                   {102, [] { throw 42; }},
                });
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList({report(QStringLiteral("Out of memory"), 100),
@@ -166,18 +135,9 @@ TEST_F(HandlerRunnerTest, SameLineForSeveralPartsReportsEachPart)
     runHandler(m_ui,
                Location,
                {
-                   {128,
-                    [&] {
-                        m_ran << QStringLiteral("caption");
-                    }},
-                   {128,
-                    [&] {
-                        fail("Invalid picture");
-                    }},
-                   {128,
-                    [&] {
-                        m_ran << QStringLiteral("title");
-                    }},
+                   {128, [&] { m_ran << QStringLiteral("caption"); }},
+                   {128, [&] { fail("Invalid picture"); }},
+                   {128, [&] { m_ran << QStringLiteral("title"); }},
                });
     EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Invalid picture"), 128)}));
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("caption"), QStringLiteral("title")}));
@@ -192,25 +152,14 @@ TEST_F(HandlerRunnerTest, IfThenRunsTheBlockItsTestChooses)
                    Location,
                    {
                        ifThen(104,
-                              [&] {
-                                  return condition;
+                              [&] { return condition; },
+                              {
+                                  {106, [&] { m_ran << QStringLiteral("106"); }},
                               },
                               {
-                                  {106,
-                                   [&] {
-                                       m_ran << QStringLiteral("106");
-                                   }},
-                              },
-                              {
-                                  {140,
-                                   [&] {
-                                       m_ran << QStringLiteral("140");
-                                   }},
+                                  {140, [&] { m_ran << QStringLiteral("140"); }},
                               }),
-                       {142,
-                        [&] {
-                            m_ran << QStringLiteral("142");
-                        }},
+                       {142, [&] { m_ran << QStringLiteral("142"); }},
                    });
         EXPECT_EQ(m_ran,
                   QStringList({condition ? QStringLiteral("106") : QStringLiteral("140"),
@@ -225,25 +174,14 @@ TEST_F(HandlerRunnerTest, FailingConditionEntersTheBlockItGuards)
                Location,
                {
                    ifThen(122,
-                          [&]() -> bool {
-                              fail("Bad file name or number");
+                          [&]() -> bool { fail("Bad file name or number"); },
+                          {
+                              {124, [&] { m_ran << QStringLiteral("124"); }},
                           },
                           {
-                              {124,
-                               [&] {
-                                   m_ran << QStringLiteral("124");
-                               }},
-                          },
-                          {
-                              {134,
-                               [&] {
-                                   m_ran << QStringLiteral("else");
-                               }},
+                              {134, [&] { m_ran << QStringLiteral("else"); }},
                           }),
-                   {136,
-                    [&] {
-                        m_ran << QStringLiteral("136");
-                    }},
+                   {136, [&] { m_ran << QStringLiteral("136"); }},
                });
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList({report(QStringLiteral("Bad file name or number"), 122)}));
@@ -257,33 +195,17 @@ TEST_F(HandlerRunnerTest, NestedBlocksReportTheirOwnLines)
                Location,
                {
                    ifThen(122,
-                          [] {
-                              return true;
-                          },
+                          [] { return true; },
                           {
-                              {124,
-                               [&] {
-                                   m_ran << QStringLiteral("124");
-                               }},
+                              {124, [&] { m_ran << QStringLiteral("124"); }},
                               ifThen(128,
-                                     [] {
-                                         return true;
-                                     },
+                                     [] { return true; },
                                      {
-                                         {130,
-                                          [&] {
-                                              fail("Input past end of file");
-                                          }},
-                                         {132,
-                                          [&] {
-                                              m_ran << QStringLiteral("132");
-                                          }},
+                                         {130, [&] { fail("Input past end of file"); }},
+                                         {132, [&] { m_ran << QStringLiteral("132"); }},
                                      }),
                           }),
-                   {134,
-                    [&] {
-                        m_ran << QStringLiteral("134");
-                    }},
+                   {134, [&] { m_ran << QStringLiteral("134"); }},
                });
     EXPECT_EQ(m_ui.messageTexts(),
               QStringList({report(QStringLiteral("Input past end of file"), 130)}));
@@ -297,19 +219,13 @@ TEST_F(HandlerRunnerTest, ExitHandlerEndsTheHandlerWithoutAReport)
     runHandler(m_ui,
                Location,
                {
-                   {104,
-                    [&] {
-                        m_ran << QStringLiteral("104");
-                    }},
+                   {104, [&] { m_ran << QStringLiteral("104"); }},
                    {106,
                     [&] {
                         if (fileName.isEmpty())
                             exitHandler();
                     }},
-                   {108,
-                    [&] {
-                        m_ran << QStringLiteral("108");
-                    }},
+                   {108, [&] { m_ran << QStringLiteral("108"); }},
                });
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("104")}));
     EXPECT_TRUE(m_ui.calls().isEmpty());
@@ -321,23 +237,12 @@ TEST_F(HandlerRunnerTest, ExitHandlerInsideABlockEndsTheWholeHandler)
                Location,
                {
                    ifThen(104,
-                          [] {
-                              return true;
-                          },
+                          [] { return true; },
                           {
-                              {106,
-                               [] {
-                                   exitHandler();
-                               }},
-                              {108,
-                               [&] {
-                                   m_ran << QStringLiteral("108");
-                               }},
+                              {106, [] { exitHandler(); }},
+                              {108, [&] { m_ran << QStringLiteral("108"); }},
                           }),
-                   {110,
-                    [&] {
-                        m_ran << QStringLiteral("110");
-                    }},
+                   {110, [&] { m_ran << QStringLiteral("110"); }},
                });
     EXPECT_TRUE(m_ran.isEmpty());
 }
@@ -345,9 +250,7 @@ TEST_F(HandlerRunnerTest, ExitHandlerInsideABlockEndsTheWholeHandler)
 TEST_F(HandlerRunnerTest, FailingSingleLineTestGoesOnWithTheNextLine)
 {
     m_ui.answerMessageBox();
-    auto answerIsEmpty = [&]() -> bool {
-        fail("Type mismatch");
-    };
+    auto answerIsEmpty = [&]() -> bool { fail("Type mismatch"); };
     runHandler(m_ui,
                Location,
                {
@@ -356,10 +259,7 @@ TEST_F(HandlerRunnerTest, FailingSingleLineTestGoesOnWithTheNextLine)
                         if (answerIsEmpty())
                             exitHandler();
                     }},
-                   {104,
-                    [&] {
-                        m_ran << QStringLiteral("104");
-                    }},
+                   {104, [&] { m_ran << QStringLiteral("104"); }},
                });
     EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Type mismatch"), 102)}));
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("104")}));
@@ -378,26 +278,17 @@ TEST_F(HandlerRunnerTest, LoopBodyRunsItsNumberedStepsOnEachPass)
              for (qsizetype k = 1; k < parts.size(); ++k) {
                  QString path;
                  run({
-                     {136,
-                      [&] {
-                          path = parts[0] + QStringLiteral("\\") + parts[k];
-                      }},
+                     {136, [&] { path = parts[0] + QStringLiteral("\\") + parts[k]; }},
                      {138,
                       [&] {
                           if (k == 1)
                               fail("Bad file name");
                       }},
-                     {140,
-                      [&] {
-                          list << path;
-                      }},
+                     {140, [&] { list << path; }},
                  });
              }
          }},
-        {144,
-         [&] {
-             m_ran << QStringLiteral("144");
-         }},
+        {144, [&] { m_ran << QStringLiteral("144"); }},
     });
     EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Bad file name"), 138)}));
     EXPECT_EQ(list, QStringList({QStringLiteral("C:\\\\a.txt"), QStringLiteral("C:\\\\b.txt")}));
@@ -417,16 +308,11 @@ TEST_F(HandlerRunnerTest, ExitHandlerInsideALoopBodyEndsTheWholeHandler)
                                exitHandler();
                        }}});
          }},
-        {144,
-         [&] {
-             m_ran << QStringLiteral("144");
-         }},
+        {144, [&] { m_ran << QStringLiteral("144"); }},
     });
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
     // The runner can be used again afterwards.
-    run({{100, [&] {
-              m_ran << QStringLiteral("again");
-          }}});
+    run({{100, [&] { m_ran << QStringLiteral("again"); }}});
     EXPECT_EQ(m_ran.last(), QStringLiteral("again"));
 }
 
@@ -441,21 +327,12 @@ TEST_F(HandlerRunnerTest, AnotherHandlerRunningInsideAStepIsSeparate)
                         runHandler(m_ui,
                                    Location,
                                    {
-                                       {100,
-                                        [] {
-                                            exitHandler();
-                                        }},
-                                       {102,
-                                        [&] {
-                                            m_ran << QStringLiteral("inner 102");
-                                        }},
+                                       {100, [] { exitHandler(); }},
+                                       {102, [&] { m_ran << QStringLiteral("inner 102"); }},
                                    });
                         m_ran << QStringLiteral("back in 124");
                     }},
-                   {126,
-                    [&] {
-                        m_ran << QStringLiteral("126");
-                    }},
+                   {126, [&] { m_ran << QStringLiteral("126"); }},
                });
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("back in 124"), QStringLiteral("126")}));
 }
@@ -477,45 +354,20 @@ TEST_F(HandlerRunnerTest, ConversionCommandReadsLikeItsSteps)
                         if (isConverting)
                             exitHandler();
                     }},
-                   {102,
-                    [&] {
-                        isConverting = true;
-                    }},
+                   {102, [&] { isConverting = true; }},
                    ifThen(104,
-                          [&] {
-                              return !input.isEmpty();
-                          },
+                          [&] { return !input.isEmpty(); },
                           {
-                              {106,
-                               [&] {
-                                   m_ran << QStringLiteral("busy");
-                               }},
-                              {118,
-                               [&] {
-                                   result.clear();
-                               }},
-                              {120,
-                               [&] {
-                                   fail("Path not found");
-                               }},
+                              {106, [&] { m_ran << QStringLiteral("busy"); }},
+                              {118, [&] { result.clear(); }},
+                              {120, [&] { fail("Path not found"); }},
                               ifThen(122,
-                                     [&] {
-                                         return inputFileExists;
-                                     },
+                                     [&] { return inputFileExists; },
                                      {
-                                         {124,
-                                          [&] {
-                                              m_ran << QStringLiteral("run");
-                                          }},
+                                         {124, [&] { m_ran << QStringLiteral("run"); }},
                                      }),
-                              {134,
-                               [&] {
-                                   m_ran << QStringLiteral("default pointer");
-                               }},
-                              {138,
-                               [&] {
-                                   m_ui.messageBox(QStringLiteral("Done."));
-                               }},
+                              {134, [&] { m_ran << QStringLiteral("default pointer"); }},
+                              {138, [&] { m_ui.messageBox(QStringLiteral("Done.")); }},
                           },
                           {
                               {140,
@@ -524,10 +376,7 @@ TEST_F(HandlerRunnerTest, ConversionCommandReadsLikeItsSteps)
                                        QStringLiteral("You forgot to load text to convert."));
                                }},
                           }),
-                   {142,
-                    [&] {
-                        isConverting = false;
-                    }},
+                   {142, [&] { isConverting = false; }},
                });
 
     EXPECT_EQ(

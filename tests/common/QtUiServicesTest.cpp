@@ -140,9 +140,7 @@ void QtUiServicesTest::inputBoxReturnsTheAnswerOrNothing()
              std::optional<QString>(QStringLiteral("txt")));
     QCOMPARE(proposed, QStringLiteral("*"));
 
-    whenModalShows([](QWidget* modal) {
-        qobject_cast<QInputDialog*>(modal)->reject();
-    });
+    whenModalShows([](QWidget* modal) { qobject_cast<QInputDialog*>(modal)->reject(); });
     QCOMPARE(ui.inputBox(QStringLiteral("Enter file extension to load:")), std::nullopt);
 }
 
@@ -176,9 +174,7 @@ void QtUiServicesTest::openFileDialogReturnsTheChosenFiles()
              QStringList(
                  {dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("b.txt"))}));
 
-    whenModalShows([](QWidget* modal) {
-        qobject_cast<QFileDialog*>(modal)->reject();
-    });
+    whenModalShows([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
     QVERIFY(ui.openFileDialog(request).isEmpty());
 }
 
@@ -223,9 +219,7 @@ void QtUiServicesTest::pickFolderStartsAtTheGivenFolder()
     QCOMPARE(shownFolder, dir.path());
     QCOMPARE(caption, QStringLiteral("Please select folder:"));
 
-    whenModalShows([](QWidget* modal) {
-        qobject_cast<QFileDialog*>(modal)->reject();
-    });
+    whenModalShows([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
     QCOMPARE(ui.pickFolder(nullptr, QStringLiteral("Please select folder:"), QString()), QString());
 }
 

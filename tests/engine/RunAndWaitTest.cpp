@@ -115,9 +115,7 @@ TEST(RunAndWait, HandlesEventsWhileWaiting)
     FakeProcessRunner runner;
     runner.pollsUntilEnd = 5;
     bool handled = false;
-    QTimer::singleShot(0, [&handled] {
-        handled = true;
-    });
+    QTimer::singleShot(0, [&handled] { handled = true; });
     engine::RunAndWait(runner, Program, Files, 0);
     EXPECT_TRUE(handled);
 }
@@ -128,9 +126,7 @@ TEST(RunAndWait, GivesUpWithStillActiveWhenTheApplicationQuits)
     runner.pollsUntilEnd = std::numeric_limits<int>::max();
     qint32 result = 0;
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [] {
-            QCoreApplication::quit();
-        });
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
         result = engine::RunAndWait(runner, Program, Files, 0);
     });
     QCoreApplication::exec();

@@ -105,21 +105,13 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
 
     const Case cases[] = {
         {"other content",
-         [](const QString& path) {
-             return Plant(path, "#!/bin/sh\nexit 9\n", 0700);
-         }},
+         [](const QString& path) { return Plant(path, "#!/bin/sh\nexit 9\n", 0700); }},
         {"longer content",
-         [](const QString& path) {
-             return Plant(path, Embedded + "exit 9\n", 0700);
-         }},
+         [](const QString& path) { return Plant(path, Embedded + "exit 9\n", 0700); }},
         {"same bytes, writable by others",
-         [](const QString& path) {
-             return Plant(path, Embedded, 0777);
-         }},
+         [](const QString& path) { return Plant(path, Embedded, 0777); }},
         {"same bytes, not runnable",
-         [](const QString& path) {
-             return Plant(path, Embedded, 0600);
-         }},
+         [](const QString& path) { return Plant(path, Embedded, 0600); }},
         {"same bytes, someone else's",
          [](const QString& path) {
              return Plant(path, Embedded, 0755) &&

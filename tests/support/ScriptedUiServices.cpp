@@ -56,9 +56,7 @@ bool looksLikePicture(const QString& path)
 } // namespace
 
 ScriptedUiServices::ScriptedUiServices()
-    : m_failureHandler([](const QString& message) {
-        qFatal("%s", qPrintable(message));
-    })
+    : m_failureHandler([](const QString& message) { qFatal("%s", qPrintable(message)); })
 {}
 
 ScriptedUiServices& ScriptedUiServices::answerMessageBox(MessageAnswer answer)

@@ -20,9 +20,7 @@ class ScriptedUiServicesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_ui.setFailureHandler([this](const QString& message) {
-            m_failures << message;
-        });
+        m_ui.setFailureHandler([this](const QString& message) { m_failures << message; });
     }
 
     ScriptedUiServices m_ui;

@@ -51,79 +51,48 @@ void BatchRun::start()
     if (m_running)
         return;
     m_running = true;
-    const auto endOfRun = qScopeGuard([this] {
-        m_running = false;
-    });
+    const auto endOfRun = qScopeGuard([this] { m_running = false; });
     m_failures.clear();
     QByteArray transformer;
     int fileCount = 0;
     const common::HandlerRunner run(m_ui, common::handlerLocation("Form2", "PushButton2_Click"));
-    const auto setPointer = [this](Pointer pointer) {
-        m_ui.setPointer(&m_parts.window, pointer);
-    };
+    const auto setPointer = [this](Pointer pointer) { m_ui.setPointer(&m_parts.window, pointer); };
     const auto folderOrBeside = [this] {
         return common::IsFolder(m_parts.output.folderText()) || m_parts.output.toOriginalFolder();
     };
     run({common::ifThen(
         100,
-        [&] {
-            return m_parts.list.count() >= 1;
-        },
-        {common::ifThen(102,
-                        folderOrBeside,
-                        {
-                            {104,
-                             [&] {
-                                 common::HandlePendingEvents();
-                                 setPointer(Pointer::Busy);
-                             }},
-                            {106,
-                             [&] {
-                                 transformer = engine::EmbeddedTransformer();
-                             }},
-                            {108,
-                             [&] {
-                                 engine::DeployTransformer(transformer);
-                             }},
-                            {110,
-                             [&] {
-                                 m_program = engine::DeployedTransformerPath();
-                             }},
-                            {112,
-                             [&] {
-                                 fileCount = m_parts.list.count();
-                                 for (int position = 1; position <= fileCount; ++position)
-                                     convertEntry(run, position, fileCount);
-                             }},
-                            {140,
-                             [&] {
-                                 engine::RemoveDeployedTransformer();
-                             }},
-                            {142,
-                             [&] {
-                                 setPointer(Pointer::Default);
-                             }},
-                            {144,
-                             [&] {
-                                 m_parts.progressBar.setValue(0);
-                             }},
-                            {146,
-                             [&] {
-                                 m_parts.progressBar.setText(QStringLiteral("Progress Bar"));
-                             }},
-                            {148,
-                             [&] {
-                                 showOutcome(fileCount);
-                             }},
-                        },
-                        {{150,
-                          [&] {
-                              m_ui.messageBox(QStringLiteral(
-                                  "Folder does not exist. Please select another folder."));
-                          }}})},
-        {{152, [&] {
-              m_ui.messageBox(QStringLiteral("No files added."));
-          }}})});
+        [&] { return m_parts.list.count() >= 1; },
+        {common::ifThen(
+            102,
+            folderOrBeside,
+            {
+                {104,
+                 [&] {
+                     common::HandlePendingEvents();
+                     setPointer(Pointer::Busy);
+                 }},
+                {106, [&] { transformer = engine::EmbeddedTransformer(); }},
+                {108, [&] { engine::DeployTransformer(transformer); }},
+                {110, [&] { m_program = engine::DeployedTransformerPath(); }},
+                {112,
+                 [&] {
+                     fileCount = m_parts.list.count();
+                     for (int position = 1; position <= fileCount; ++position)
+                         convertEntry(run, position, fileCount);
+                 }},
+                {140, [&] { engine::RemoveDeployedTransformer(); }},
+                {142, [&] { setPointer(Pointer::Default); }},
+                {144, [&] { m_parts.progressBar.setValue(0); }},
+                {146, [&] { m_parts.progressBar.setText(QStringLiteral("Progress Bar")); }},
+                {148, [&] { showOutcome(fileCount); }},
+            },
+            {{150,
+              [&] {
+                  m_ui.messageBox(
+                      QStringLiteral("Folder does not exist. Please select another folder."));
+              }}})},
+        {{152, [&] { m_ui.messageBox(QStringLiteral("No files added.")); }}})});
 }
 
 // One file's steps; a failing step is reported and the next one runs, so the run goes on.
@@ -143,42 +112,18 @@ void BatchRun::convertEntry(const common::HandlerRunner& run, int position, int 
              input = m_parts.list.at(position - 1);
              name = common::FileNameOf(input);
          }},
-        {116,
-         [&] {
-             m_parts.progressBar.setValue(progressValue(position, fileCount));
-         }},
-        {118,
-         [&] {
-             m_parts.progressBar.setText(QStringLiteral("Processing: ") + name);
-         }},
-        {120,
-         [&] {
-             common::HandlePendingEvents();
-         }},
-        {122,
-         [&] {
-             m_ui.setPointer(&m_parts.window, Pointer::Busy);
-         }},
+        {116, [&] { m_parts.progressBar.setValue(progressValue(position, fileCount)); }},
+        {118, [&] { m_parts.progressBar.setText(QStringLiteral("Processing: ") + name); }},
+        {120, [&] { common::HandlePendingEvents(); }},
+        {122, [&] { m_ui.setPointer(&m_parts.window, Pointer::Busy); }},
         common::ifThen(124,
-                       [&] {
-                           return output.toChosenFolder();
-                       },
-                       {{126,
-                         [&] {
-                             result = output.folderText() + separator + name;
-                         }}},
-                       {common::ifThen(128,
-                                       [&] {
-                                           return output.toOriginalFolder();
-                                       },
-                                       {{130,
-                                         [&] {
-                                             result = common::FolderOf(input) + separator + name;
-                                         }}})}),
-        {132,
-         [&] {
-             result = common::CollapseBackslashes(result);
-         }},
+                       [&] { return output.toChosenFolder(); },
+                       {{126, [&] { result = output.folderText() + separator + name; }}},
+                       {common::ifThen(
+                           128,
+                           [&] { return output.toOriginalFolder(); },
+                           {{130, [&] { result = common::FolderOf(input) + separator + name; }}})}),
+        {132, [&] { result = common::CollapseBackslashes(result); }},
         // With neither option selected there is no result path, and the file is skipped.
         {136,
          [&] {

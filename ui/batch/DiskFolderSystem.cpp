@@ -111,9 +111,7 @@ QStringList unsortedNamesIn(DIR* directory, EntryKind kind, const QRegularExpres
     QStringList names;
     if (directory == nullptr)
         return names;
-    const auto closeDirectory = qScopeGuard([directory] {
-        ::closedir(directory);
-    });
+    const auto closeDirectory = qScopeGuard([directory] { ::closedir(directory); });
     while (const dirent* entry = ::readdir(directory)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
             !isOfKind(directory, *entry, kind))

@@ -40,10 +40,7 @@ void FileCommands::addFiles()
         m_ui,
         common::handlerLocation("Form2", "PushButton1_Click"),
         {
-            {104,
-             [&] {
-                 request.fileName.clear();
-             }},
+            {104, [&] { request.fileName.clear(); }},
             {106,
              [&] {
                  request.flags =
@@ -53,14 +50,8 @@ void FileCommands::addFiles()
              [&] {
                  request.title = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
              }},
-            {110,
-             [&] {
-                 request.filter = QStringLiteral("All Files (*.*)|*.*");
-             }},
-            {112,
-             [&] {
-                 chosen = m_ui.openFileDialog(request);
-             }},
+            {110, [&] { request.filter = QStringLiteral("All Files (*.*)|*.*"); }},
+            {112, [&] { chosen = m_ui.openFileDialog(request); }},
             {114,
              [&] {
                  if (chosen.isEmpty())

@@ -4,9 +4,7 @@ namespace batch {
 
 FileList::FileList(QObject* parent)
     : QAbstractListModel(parent)
-    , m_showAppended(std::chrono::milliseconds(100), [this] {
-        showAppended();
-    })
+    , m_showAppended(std::chrono::milliseconds(100), [this] { showAppended(); })
 {}
 
 // A lone append shows at once; a burst shows its first entry at once and the rest in batches.

@@ -77,28 +77,18 @@ void FolderCommands::addAllFilesInFolder()
              if (folder.isEmpty())
                  common::exitHandler();
          }},
-        {334,
-         [&] {
-             WriteSetting(settings, LastFolder, folder);
-         }},
-        {112,
-         [&] {
-             ui.setPointer(&m_window, common::Pointer::Busy);
-         }},
+        // Written out of sequence in the original handler, so reports of it have always said 334.
+        {334, [&] { WriteSetting(settings, LastFolder, folder); }},
+        {112, [&] { ui.setPointer(&m_window, common::Pointer::Busy); }},
         {114,
          [&] {
              scan().AddFolderTreeFiles(
                  folder,
                  QStringLiteral("*.") + answer.value_or(QString()),
-                 [this](const QString& path) {
-                     appendToList(path);
-                 },
+                 [this](const QString& path) { appendToList(path); },
                  runStatement);
          }},
-        {136,
-         [&] {
-             ui.setPointer(&m_window, common::Pointer::Default);
-         }},
+        {136, [&] { ui.setPointer(&m_window, common::Pointer::Default); }},
     });
 }
 
@@ -122,9 +112,7 @@ void FolderCommands::addDroppedFolder(const QString& path)
     scan().AddFolderTreeFiles(
         path,
         QStringLiteral("*.*"),
-        [this](const QString& entry) {
-            appendToList(entry);
-        },
+        [this](const QString& entry) { appendToList(entry); },
         [](int, const std::function<void()>& statement) {
             try {
                 statement();

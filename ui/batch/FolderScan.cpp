@@ -102,9 +102,7 @@ void FolderScan::walkEachFolder(QStringList& folders, QStringList& found, Identi
             }
         } else {
             // Reported, then walked as if it had passed.
-            m_reportErrors({{NoLine, [&] {
-                                 passes = passesHiddenSystemTest(folder);
-                             }}});
+            m_reportErrors({{NoLine, [&] { passes = passesHiddenSystemTest(folder); }}});
         }
         if (!passes)
             continue;
@@ -124,9 +122,7 @@ void FolderScan::appendPassingFolders(const QStringList& found, QStringList& fol
             continue;
         common::HandlePendingEvents();
         bool passes = true;
-        m_reportErrors({{NoLine, [&] {
-                             passes = passesHiddenSystemTest(folder);
-                         }}});
+        m_reportErrors({{NoLine, [&] { passes = passesHiddenSystemTest(folder); }}});
         if (passes)
             folders.append(folder);
     }
@@ -165,21 +161,16 @@ void FolderScan::AddFolderTreeFiles(const QString& folder,
                                     const AppendEntry& append,
                                     const StepRunner& runStep) const
 {
-    const StepRunner run = runStep ? runStep : [](int, const std::function<void()>& statement) {
-        statement();
-    };
+    const StepRunner run =
+        runStep ? runStep : [](int, const std::function<void()>& statement) { statement(); };
     // The numbers are the statement lines that the "Add All File(s) In Folder" report names.
     // A folder that already ends with a separator (a root) gets no second one: on POSIX a path
     // beginning "//" would pass CollapseBackslashes as a network path.
     QStringList folders{folder.endsWith(Separator) ? folder : folder + Separator};
-    run(116, [&] {
-        GetSubDirectories2016(folders, true);
-    });
+    run(116, [&] { GetSubDirectories2016(folders, true); });
     for (const QString& entry : std::as_const(folders)) {
         QStringList names;
-        run(122, [&] {
-            names = ListFilesInFolder(entry.chopped(1), pattern);
-        });
+        run(122, [&] { names = ListFilesInFolder(entry.chopped(1), pattern); });
         // A name holds no separator, so collapsing the folder alone collapses every path in it.
         const QString collapsedEntry = common::CollapseBackslashes(entry);
         const bool collapses = collapsedEntry != entry;

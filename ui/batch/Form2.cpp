@@ -234,59 +234,29 @@ void Form2::Form_Load()
         return common::TextToBoolean(ReadSetting(m_settings, key));
     };
     const QString handCursor = m_applicationFolder + QStringLiteral("/HAND-M.CUR");
-    common::runHandler(m_ui,
-                       common::handlerLocation("Form2", "Form_Load"),
-                       {
-                           {100,
-                            [&] {
-                                common::UseButtonFaceColours(*this);
-                            }},
-                           common::ifThen(102,
-                                          [&] {
-                                              return common::FileExists(handCursor);
-                                          },
-                                          {{104,
-                                            [&] {
-                                                m_ui.loadCustomPointer(this, handCursor);
-                                            }}}),
-                           {106,
-                            [&] {
-                                setWindowTitle(common::ProductName());
-                                setWindowIcon(resources::ProgramIcon());
-                            }},
-                           {108,
-                            [&] {
-                                m_fileList.setColumnTitle(QStringLiteral("Text File(s)"));
-                            }},
-                           {110,
-                            [&] {
-                                ListView1->setColumnWidth(0, twips(7000));
-                            }},
-                           {112,
-                            [&] {
-                                Text1->setText(ReadSetting(m_settings, keys::Text1));
-                            }},
-                           {114,
-                            [&] {
-                                m_outputLocation->setOption1(storedBoolean(keys::Option1));
-                            }},
-                           {116,
-                            [&] {
-                                m_outputLocation->setOption2(storedBoolean(keys::Option2));
-                            }},
-                           common::ifThen(118,
-                                          [&] {
-                                              return Option1->isChecked();
-                                          },
-                                          {{120,
-                                            [&] {
-                                                Frame3->setEnabled(true);
-                                            }}},
-                                          {{122,
-                                            [&] {
-                                                Frame3->setEnabled(false);
-                                            }}}),
-                       });
+    common::runHandler(
+        m_ui,
+        common::handlerLocation("Form2", "Form_Load"),
+        {
+            {100, [&] { common::UseButtonFaceColours(*this); }},
+            common::ifThen(102,
+                           [&] { return common::FileExists(handCursor); },
+                           {{104, [&] { m_ui.loadCustomPointer(this, handCursor); }}}),
+            {106,
+             [&] {
+                 setWindowTitle(common::ProductName());
+                 setWindowIcon(resources::ProgramIcon());
+             }},
+            {108, [&] { m_fileList.setColumnTitle(QStringLiteral("Text File(s)")); }},
+            {110, [&] { ListView1->setColumnWidth(0, twips(7000)); }},
+            {112, [&] { Text1->setText(ReadSetting(m_settings, keys::Text1)); }},
+            {114, [&] { m_outputLocation->setOption1(storedBoolean(keys::Option1)); }},
+            {116, [&] { m_outputLocation->setOption2(storedBoolean(keys::Option2)); }},
+            common::ifThen(118,
+                           [&] { return Option1->isChecked(); },
+                           {{120, [&] { Frame3->setEnabled(true); }}},
+                           {{122, [&] { Frame3->setEnabled(false); }}}),
+        });
 }
 
 void Form2::closeEvent(QCloseEvent* event)
@@ -300,14 +270,8 @@ void Form2::PushButton3_Click()
     common::runHandler(m_ui,
                        common::handlerLocation("Form2", "PushButton3_Click"),
                        {
-                           {100,
-                            [&] {
-                                emit backRequested();
-                            }},
-                           {102,
-                            [&] {
-                                hide();
-                            }},
+                           {100, [&] { emit backRequested(); }},
+                           {102, [&] { hide(); }},
                        });
 }
 

@@ -33,18 +33,9 @@ void OutputLocation::optionClicked(const QString& handlerName)
     common::runHandler(m_ui,
                        common::handlerLocation("Form2", handlerName),
                        {
-                           {100,
-                            [&] {
-                                storeState(Option1, m_controls.option1);
-                            }},
-                           {102,
-                            [&] {
-                                storeState(Option2, m_controls.option2);
-                            }},
-                           {104,
-                            [&] {
-                                enableFolderExactlyWithOption1();
-                            }},
+                           {100, [&] { storeState(Option1, m_controls.option1); }},
+                           {102, [&] { storeState(Option2, m_controls.option2); }},
+                           {104, [&] { enableFolderExactlyWithOption1(); }},
                        });
 }
 
@@ -52,9 +43,7 @@ void OutputLocation::folderTextChanged()
 {
     common::runHandler(m_ui,
                        common::handlerLocation("Form2", "Text1_Change"),
-                       {{100, [&] {
-                             WriteSetting(m_settings, Text1, m_controls.text1.text());
-                         }}});
+                       {{100, [&] { WriteSetting(m_settings, Text1, m_controls.text1.text()); }}});
 }
 
 void OutputLocation::pickFolder()
@@ -64,10 +53,7 @@ void OutputLocation::pickFolder()
         m_ui,
         common::handlerLocation("Form2", "PushButton9_Click"),
         {
-            {100,
-             [&] {
-                 folder = ReadSetting(m_settings, LastFolderDot);
-             }},
+            {100, [&] { folder = ReadSetting(m_settings, LastFolderDot); }},
             {102,
              [&] {
                  folder = m_ui.pickFolder(
@@ -78,10 +64,7 @@ void OutputLocation::pickFolder()
                  if (folder.isEmpty())
                      common::exitHandler();
              }},
-            {106,
-             [&] {
-                 WriteSetting(m_settings, LastFolderDot, folder);
-             }},
+            {106, [&] { WriteSetting(m_settings, LastFolderDot, folder); }},
             {108,
              [&] {
                  const QChar separator = common::NativeSeparator();

@@ -6,9 +6,7 @@ namespace batch {
 
 ProgressBarControl::ProgressBarControl(QWidget* parent)
     : QProgressBar(parent)
-    , m_repaint(std::chrono::milliseconds(50), [this] {
-        showLatest();
-    })
+    , m_repaint(std::chrono::milliseconds(50), [this] { showLatest(); })
 {
     setRange(0, 100);
     QProgressBar::setValue(0);

@@ -7,9 +7,7 @@ Throttle::Throttle(std::chrono::milliseconds interval, std::function<void()> act
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(interval);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        flush();
-    });
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { flush(); });
 }
 
 void Throttle::request()

@@ -25,16 +25,12 @@ void retryClipboard(const std::function<void()>& attempt)
 
 void ClearClipboard(common::UiServices& ui)
 {
-    retryClipboard([&] {
-        ui.clearClipboard();
-    });
+    retryClipboard([&] { ui.clearClipboard(); });
 }
 
 void SetClipboardText(common::UiServices& ui, const QString& text)
 {
-    retryClipboard([&] {
-        ui.setClipboardText(text);
-    });
+    retryClipboard([&] { ui.setClipboardText(text); });
 }
 
 } // namespace mainwin

@@ -175,36 +175,17 @@ void Form1::Form_Load()
         m_ui,
         common::handlerLocation(QStringLiteral("Form1"), QStringLiteral("Form_Load")),
         {
-            {102,
-             [&] {
-                 ApplyMainSkin(*this, m_skinFramework1, m_services.applicationFolder);
-             }},
+            {102, [&] { ApplyMainSkin(*this, m_skinFramework1, m_services.applicationFolder); }},
             common::ifThen(106,
-                           [&] {
-                               return common::FileExists(handCursor);
-                           },
+                           [&] { return common::FileExists(handCursor); },
                            {
-                               {108,
-                                [&] {
-                                    m_ui.loadCustomPointer(this, handCursor);
-                                }},
+                               {108, [&] { m_ui.loadCustomPointer(this, handCursor); }},
                            }),
-            {110,
-             [&] {
-                 MaybeOpenHomePage(m_ui, m_services.homePageRoll);
-             }},
-            {128,
-             [&] {
-                 setWindowTitle(common::ProductName());
-             }},
-            {128,
-             [&] {
-                 setWindowIcon(resources::ProgramIcon());
-             }},
-            {128,
-             [&] {
-                 common::SetApplicationTitle();
-             }},
+            {110, [&] { MaybeOpenHomePage(m_ui, m_services.homePageRoll); }},
+            // One line of three statements: each reports as 128, and a failure skips to the next.
+            {128, [&] { setWindowTitle(common::ProductName()); }},
+            {128, [&] { setWindowIcon(resources::ProgramIcon()); }},
+            {128, [&] { common::SetApplicationTitle(); }},
         });
 }
 

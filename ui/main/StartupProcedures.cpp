@@ -24,9 +24,7 @@ void ApplyMainSkin(QWidget& mainWindow, SkinFramework& skin, const QString& appl
 
 PercentRoll RandomPercentRoll()
 {
-    return [] {
-        return QRandomGenerator::global()->bounded(1, 101);
-    };
+    return [] { return QRandomGenerator::global()->bounded(1, 101); };
 }
 
 void MaybeOpenHomePage(common::UiServices& ui, const PercentRoll& roll)

@@ -54,10 +54,7 @@ void TextCommands::clearText()
     common::runHandler(m_ui,
                        location("PushButton1_Click"),
                        {
-                           {100,
-                            [&] {
-                                m_window.Text1->setText({});
-                            }},
+                           {100, [&] { m_window.Text1->setText({}); }},
                        });
 }
 
@@ -74,32 +71,18 @@ void TextCommands::loadTextFromFile()
                  m_commonDialog1.title.clear();
                  m_commonDialog1.flags = 0;
              }},
-            {102,
-             [&] {
-                 m_commonDialog1.filter = TextFileFilter();
-             }},
+            {102, [&] { m_commonDialog1.filter = TextFileFilter(); }},
             {104,
-             [&] {
-                 m_commonDialog1.fileName = m_ui.openFileDialog(m_commonDialog1).value(0);
-             }},
+             [&] { m_commonDialog1.fileName = m_ui.openFileDialog(m_commonDialog1).value(0); }},
             {106,
              [&] {
                  if (m_commonDialog1.fileName.isEmpty()) {
                      exitHandler();
                  }
              }},
-            {108,
-             [&] {
-                 m_ui.setPointer(&m_window, Pointer::Busy);
-             }},
-            {110,
-             [&] {
-                 m_window.Text1->setText(common::ReadTextFile(m_commonDialog1.fileName));
-             }},
-            {112,
-             [&] {
-                 m_ui.setPointer(&m_window, Pointer::Default);
-             }},
+            {108, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+            {110, [&] { m_window.Text1->setText(common::ReadTextFile(m_commonDialog1.fileName)); }},
+            {112, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
         });
 }
 
@@ -108,10 +91,7 @@ void TextCommands::loadSample()
     common::runHandler(m_ui,
                        location("PushButton8_Click"),
                        {
-                           {100,
-                            [&] {
-                                m_window.Text1->setText(SampleText());
-                            }},
+                           {100, [&] { m_window.Text1->setText(SampleText()); }},
                        });
 }
 
@@ -126,10 +106,7 @@ void TextCommands::showHelp()
     common::runHandler(m_ui,
                        location("PushButton9_Click"),
                        {
-                           {100,
-                            [&] {
-                                m_ui.messageBox(text);
-                            }},
+                           {100, [&] { m_ui.messageBox(text); }},
                        });
 }
 
@@ -138,62 +115,33 @@ void TextCommands::clearResults()
     common::runHandler(m_ui,
                        location("PushButton5_Click"),
                        {
-                           {100,
-                            [&] {
-                                m_window.Text2->setText({});
-                            }},
+                           {100, [&] { m_window.Text2->setText({}); }},
                        });
 }
 
 void TextCommands::saveResults()
 {
     QString fileName;
-    common::runHandler(m_ui,
-                       location("PushButton6_Click"),
-                       {
-                           {106,
-                            [&] {
-                                m_commonDialog1.fileName.clear();
-                            }},
-                           {108,
-                            [&] {
-                                m_commonDialog1.flags = SaveDialogFlags;
-                            }},
-                           {110,
-                            [&] {
-                                m_commonDialog1.title = QStringLiteral("Save");
-                            }},
-                           {112,
-                            [&] {
-                                m_commonDialog1.filter = TextFileFilter();
-                            }},
-                           {114,
-                            [&] {
-                                m_commonDialog1.fileName = m_ui.saveFileDialog(m_commonDialog1);
-                            }},
-                           {116,
-                            [&] {
-                                fileName = m_commonDialog1.fileName;
-                            }},
-                           {118,
-                            [&] {
-                                if (fileName.isEmpty()) {
-                                    exitHandler();
-                                }
-                            }},
-                           {120,
-                            [&] {
-                                m_ui.setPointer(&m_window, Pointer::Busy);
-                            }},
-                           {122,
-                            [&] {
-                                common::WriteTextFile(m_window.Text2->text(), fileName);
-                            }},
-                           {124,
-                            [&] {
-                                m_ui.setPointer(&m_window, Pointer::Default);
-                            }},
-                       });
+    common::runHandler(
+        m_ui,
+        location("PushButton6_Click"),
+        {
+            {106, [&] { m_commonDialog1.fileName.clear(); }},
+            {108, [&] { m_commonDialog1.flags = SaveDialogFlags; }},
+            {110, [&] { m_commonDialog1.title = QStringLiteral("Save"); }},
+            {112, [&] { m_commonDialog1.filter = TextFileFilter(); }},
+            {114, [&] { m_commonDialog1.fileName = m_ui.saveFileDialog(m_commonDialog1); }},
+            {116, [&] { fileName = m_commonDialog1.fileName; }},
+            {118,
+             [&] {
+                 if (fileName.isEmpty()) {
+                     exitHandler();
+                 }
+             }},
+            {120, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+            {122, [&] { common::WriteTextFile(m_window.Text2->text(), fileName); }},
+            {124, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+        });
 }
 
 void TextCommands::printResults()
@@ -201,28 +149,14 @@ void TextCommands::printResults()
     common::runHandler(m_ui,
                        location("PushButton3_Click"),
                        {
-                           {100,
-                            [&] {
-                                m_ui.setPointer(&m_window, Pointer::Busy);
-                            }},
+                           {100, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
                            ifThen(108,
-                                  [&] {
-                                      return !m_window.Text2->text().isEmpty();
-                                  },
+                                  [&] { return !m_window.Text2->text().isEmpty(); },
                                   {
-                                      {110,
-                                       [&] {
-                                           m_ui.printText(m_window.Text2->text());
-                                       }},
-                                      {112,
-                                       [&] {
-                                           m_ui.endPrintDocument();
-                                       }},
+                                      {110, [&] { m_ui.printText(m_window.Text2->text()); }},
+                                      {112, [&] { m_ui.endPrintDocument(); }},
                                   }),
-                           {114,
-                            [&] {
-                                m_ui.setPointer(&m_window, Pointer::Default);
-                            }},
+                           {114, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
                        });
 }
 
@@ -231,14 +165,8 @@ void TextCommands::copyResults()
     common::runHandler(m_ui,
                        location("PushButton7_Click"),
                        {
-                           {106,
-                            [&] {
-                                ClearClipboard(m_ui);
-                            }},
-                           {108,
-                            [&] {
-                                SetClipboardText(m_ui, m_window.Text2->text());
-                            }},
+                           {106, [&] { ClearClipboard(m_ui); }},
+                           {108, [&] { SetClipboardText(m_ui, m_window.Text2->text()); }},
                            {110,
                             [&] {
                                 m_ui.messageBox(
@@ -254,14 +182,8 @@ void TextCommands::openBatchWindow()
     common::runHandler(m_ui,
                        location("PushButton10_Click"),
                        {
-                           {100,
-                            [&] {
-                                emit m_window.batchWindowRequested();
-                            }},
-                           {102,
-                            [&] {
-                                m_window.hide();
-                            }},
+                           {100, [&] { emit m_window.batchWindowRequested(); }},
+                           {102, [&] { m_window.hide(); }},
                        });
 }
 

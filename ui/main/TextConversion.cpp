@@ -49,39 +49,17 @@ void TextCommands::startConversion()
                      exitHandler();
                  }
              }},
-            {102,
-             [&] {
-                 IsConverting = true;
-             }},
+            {102, [&] { IsConverting = true; }},
             ifThen(104,
-                   [&] {
-                       return !m_window.Text1->text().isEmpty();
-                   },
+                   [&] { return !m_window.Text1->text().isEmpty(); },
                    {
-                       {106,
-                        [&] {
-                            m_ui.setPointer(&m_window, Pointer::Busy);
-                        }},
-                       {108,
-                        [&] {
-                            transformer = engine::EmbeddedTransformer();
-                        }},
-                       {110,
-                        [&] {
-                            engine::DeployTransformer(transformer);
-                        }},
-                       {118,
-                        [&] {
-                            m_window.Text2->setText({});
-                        }},
-                       {120,
-                        [&] {
-                            files->writeInput(m_window.Text1->text());
-                        }},
+                       {106, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+                       {108, [&] { transformer = engine::EmbeddedTransformer(); }},
+                       {110, [&] { engine::DeployTransformer(transformer); }},
+                       {118, [&] { m_window.Text2->setText({}); }},
+                       {120, [&] { files->writeInput(m_window.Text1->text()); }},
                        ifThen(122,
-                              [&] {
-                                  return files->inputExists();
-                              },
+                              [&] { return files->inputExists(); },
                               {
                                   {124,
                                    [&] {
@@ -91,14 +69,9 @@ void TextCommands::startConversion()
                                                ? QStringLiteral("The converter produced no result.")
                                                : runFailure(result, m_transformerRunner);
                                    }},
-                                  {126,
-                                   [&] {
-                                       files->removeInput();
-                                   }},
+                                  {126, [&] { files->removeInput(); }},
                                   ifThen(128,
-                                         [&] {
-                                             return files->outputExists();
-                                         },
+                                         [&] { return files->outputExists(); },
                                          {
                                              {130,
                                               [&] {
@@ -107,20 +80,11 @@ void TextCommands::startConversion()
                                                       failure.clear();
                                                   }
                                               }},
-                                             {132,
-                                              [&] {
-                                                  files->removeOutput();
-                                              }},
+                                             {132, [&] { files->removeOutput(); }},
                                          }),
                               }),
-                       {134,
-                        [&] {
-                            m_ui.setPointer(&m_window, Pointer::Default);
-                        }},
-                       {136,
-                        [&] {
-                            engine::RemoveDeployedTransformer();
-                        }},
+                       {134, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+                       {136, [&] { engine::RemoveDeployedTransformer(); }},
                        {138,
                         [&] {
                             if (failure.isEmpty()) {
@@ -139,10 +103,7 @@ void TextCommands::startConversion()
                             m_ui.messageBox(QStringLiteral("You forgot to load text to convert."));
                         }},
                    }),
-            {142,
-             [&] {
-                 IsConverting = false;
-             }},
+            {142, [&] { IsConverting = false; }},
         });
 }
 

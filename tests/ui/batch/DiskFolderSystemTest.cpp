@@ -95,10 +95,7 @@ TEST_F(DiskFolderSystemTest, AttributesFollowThePosixStandIn)
 
 TEST_F(DiskFolderSystemTest, AttributesOfMissingPathRaiseFileNotFound)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  m_disk.attributes(path(QStringLiteral("missing")));
-              }),
-              53);
+    EXPECT_EQ(errorNumberOf([&] { m_disk.attributes(path(QStringLiteral("missing"))); }), 53);
 }
 
 // The answer agrees with attributes(); only a name that rules the value out spares the disk.
@@ -140,9 +137,8 @@ TEST_F(DiskFolderSystemTest, HasAttributesAgreesWithAttributes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m_disk.hasAttributes(c.path, c.value), c.expected);
     }
-    EXPECT_EQ(errorNumberOf([&] {
-                  m_disk.hasAttributes(path(QStringLiteral(".missing")), hiddenArchive);
-              }),
+    EXPECT_EQ(errorNumberOf(
+                  [&] { m_disk.hasAttributes(path(QStringLiteral(".missing")), hiddenArchive); }),
               53);
 }
 
@@ -164,10 +160,7 @@ TEST_F(DiskFolderSystemTest, SubFolderNamesListFoldersInNameOrder)
 
 TEST_F(DiskFolderSystemTest, SubFolderNamesOfMissingFolderRaisePathNotFound)
 {
-    EXPECT_EQ(errorNumberOf([&] {
-                  m_disk.subFolderNames(path(QStringLiteral("missing")));
-              }),
-              76);
+    EXPECT_EQ(errorNumberOf([&] { m_disk.subFolderNames(path(QStringLiteral("missing"))); }), 76);
 }
 
 // Neither readable nor searchable, or readable alone. Root reads every folder, so the listing
@@ -179,13 +172,9 @@ TEST_F(DiskFolderSystemTest, SubFolderNamesOfUnreadableFolderRaisePermissionDeni
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                           QFile::ReadOther | QFile::ExeOther));
     const QByteArray locked = QFile::encodeName(path(QStringLiteral("locked")));
-    const auto unlock = qScopeGuard([&] {
-        ::chmod(locked.constData(), 0700);
-    });
+    const auto unlock = qScopeGuard([&] { ::chmod(locked.constData(), 0700); });
     const auto listLocked = [&] {
-        return errorNumberOf([&] {
-            m_disk.subFolderNames(path(QStringLiteral("locked")));
-        });
+        return errorNumberOf([&] { m_disk.subFolderNames(path(QStringLiteral("locked"))); });
     };
     for (const mode_t mode : {0000, 0444}) {
         SCOPED_TRACE(mode);

@@ -463,10 +463,9 @@ void FolderScanTest::collapsesDoubledSeparatorsOfChosenFolder()
 
     QStringList appended;
     FolderScan(*m_ui, *m_disk)
-        .AddFolderTreeFiles(
-            spelled(inside) + end, QStringLiteral("*.*"), [&](const QString& entry) {
-                appended.append(entry);
-            });
+        .AddFolderTreeFiles(spelled(inside) + end,
+                            QStringLiteral("*.*"),
+                            [&](const QString& entry) { appended.append(entry); });
 
     QCOMPARE(appended,
              (QStringList{spelled(kept) + QStringLiteral("/x.txt"),

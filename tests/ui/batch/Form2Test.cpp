@@ -437,9 +437,8 @@ void Form2Test::typingIntoTheFolderBoxStoresEachText()
     auto* text1 = h.control<QLineEdit>("Text1");
     text1->clear();
     QStringList stored;
-    QObject::connect(text1, &QLineEdit::textChanged, [&] {
-        stored.append(h.settings.read("Text1", "?"));
-    });
+    QObject::connect(
+        text1, &QLineEdit::textChanged, [&] { stored.append(h.settings.read("Text1", "?")); });
     QTest::keyClicks(text1, "/ab");
     QCOMPARE(stored, (QStringList{"/", "/a", "/ab"}));
 }

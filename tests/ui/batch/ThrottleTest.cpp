@@ -16,9 +16,7 @@ private slots:
 void ThrottleTest::runsAtOnceThenOncePerInterval()
 {
     int runs = 0;
-    Throttle throttle(std::chrono::milliseconds(20), [&] {
-        ++runs;
-    });
+    Throttle throttle(std::chrono::milliseconds(20), [&] { ++runs; });
     throttle.request();
     QCOMPARE(runs, 1);
     throttle.request();
@@ -31,9 +29,7 @@ void ThrottleTest::runsAtOnceThenOncePerInterval()
 void ThrottleTest::flushRunsAWaitingRequestOnly()
 {
     int runs = 0;
-    Throttle throttle(std::chrono::hours(1), [&] {
-        ++runs;
-    });
+    Throttle throttle(std::chrono::hours(1), [&] { ++runs; });
     throttle.flush();
     QCOMPARE(runs, 0);
     throttle.request();

@@ -296,9 +296,7 @@ private slots:
     {
         QFETCH(int, roll);
         QFETCH(bool, opened);
-        form([roll] {
-            return roll;
-        });
+        form([roll] { return roll; });
         const auto urls = m_ui->callsTo(QStringLiteral("openUrl"));
         QCOMPARE(urls.size(), opened ? 1 : 0);
         if (opened) {

@@ -1,6 +1,6 @@
-#include "ProgramWindows.h"
+#include "app/ProgramWindows.h"
 
-#include "Form2.h"
+#include "ui/batch/Form2.h"
 
 #include <QCoreApplication>
 

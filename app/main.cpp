@@ -1,5 +1,5 @@
-#include "ProgramWindows.h"
-#include "TerminationSignals.h"
+#include "app/ProgramWindows.h"
+#include "app/TerminationSignals.h"
 #include "common/QSettingsStore.h"
 #include "common/QtUiServices.h"
 #include "engine/QProcessRunner.h"

@@ -4,10 +4,7 @@
 //     engine's RunAndWaitWithProgress alone in this process (the window's own share of the time).
 //  2. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
 //     them (events handled between folders), then read back entry by entry as a run reads them.
-#include "FileList.h"
-#include "Form2.h"
-#include "ProgressBarControl.h"
-#include "SmallTextFiles.h"
+#include "bench/SmallTextFiles.h"
 #include "common/MemorySettingsStore.h"
 #include "common/PathHelpers.h"
 #include "common/QtUiServices.h"
@@ -16,6 +13,9 @@
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/Form2.h"
+#include "ui/batch/ProgressBarControl.h"
 
 #include <QApplication>
 #include <QDir>

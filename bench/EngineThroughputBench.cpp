@@ -1,7 +1,7 @@
 // Files per second of the batch's way of running the transformer (RunAndWaitWithProgress through
 // the QProcess runner) beside a plain loop that spawns the same deployed transformer on the same
 // files, the two taking turns file by file.
-#include "SmallTextFiles.h"
+#include "bench/SmallTextFiles.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
 #include "engine/QProcessRunner.h"

@@ -1,9 +1,9 @@
 // FolderScanBench FOLDER: collects every file of the tree under FOLDER into the batch window's file
 // list (shown in a list view, as in the window) and prints the count and the time it took.
-#include "DiskFolderSystem.h"
-#include "FileList.h"
-#include "FolderScan.h"
+#include "batch/DiskFolderSystem.h"
+#include "batch/FolderScan.h"
 #include "common/QtUiServices.h"
+#include "ui/batch/FileList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

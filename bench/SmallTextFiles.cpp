@@ -1,4 +1,4 @@
-#include "SmallTextFiles.h"
+#include "bench/SmallTextFiles.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -3,6 +3,7 @@ find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)
     file(GLOB_RECURSE QUILLSTRIP_FORMAT_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h
+         ${CMAKE_SOURCE_DIR}/batch/*.cpp ${CMAKE_SOURCE_DIR}/batch/*.h
          ${CMAKE_SOURCE_DIR}/common/*.cpp ${CMAKE_SOURCE_DIR}/common/*.h
          ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
          ${CMAKE_SOURCE_DIR}/transformer/*.cpp ${CMAKE_SOURCE_DIR}/transformer/*.h

@@ -1,4 +1,4 @@
-#include "WindowDesign.h"
+#include "common/WindowDesign.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

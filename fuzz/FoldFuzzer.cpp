@@ -1,13 +1,13 @@
 // libFuzzer target over the decoder and the folding: whatever the bytes, and whatever the block
 // sizes, decoding gives valid UTF-8, folding gives ASCII lines each ended by CR LF, and the
 // number of lines does not depend on the block sizes.
-#include "ByteSink.h"
-#include "Folding.h"
-#include "FoldingSink.h"
-#include "LineDecoder.h"
-#include "MemorySource.h"
-#include "TextDecoding.h"
-#include "Utf8.h"
+#include "transformer/ByteSink.h"
+#include "transformer/Folding.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/MemorySource.h"
+#include "transformer/TextDecoding.h"
+#include "transformer/Utf8.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // quillstrip-snapshot [--system] SAMPLES_FOLDER
 // Registers every file of SAMPLES_FOLDER as the program's sample list (the scrambled setting
 // "Snapshot"), for the current user or, with --system, for every user of this machine.
-#include "SampleList.h"
+#include "batch/SampleList.h"
 #include "common/AppError.h"
 #include "common/QSettingsStore.h"
 #include "common/SettingsKeys.h"

@@ -1,4 +1,4 @@
-#include "CodePages.h"
+#include "transformer/CodePages.h"
 
 #include <cctype>
 #include <string>

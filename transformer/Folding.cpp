@@ -1,9 +1,9 @@
-#include "Folding.h"
+#include "transformer/Folding.h"
 
-#include "FoldingSink.h"
-#include "FoldingTable.h"
-#include "LineDecoder.h"
-#include "MemorySource.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/FoldingTable.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/MemorySource.h"
 
 namespace transformer {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextDecoding.h"
+#include "transformer/TextDecoding.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "FoldingSink.h"
+#include "transformer/FoldingSink.h"
 
-#include "CodePages.h"
-#include "Utf8.h"
+#include "transformer/CodePages.h"
+#include "transformer/Utf8.h"
 
 #include <algorithm>
 #include <bit>

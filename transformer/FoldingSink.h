@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ByteSink.h"
-#include "FoldingTable.h"
-#include "TextDecoding.h"
-#include "TextSink.h"
+#include "transformer/ByteSink.h"
+#include "transformer/FoldingTable.h"
+#include "transformer/TextDecoding.h"
+#include "transformer/TextSink.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "InputFile.h"
+#include "transformer/InputFile.h"
 
-#include "FileError.h"
-#include "PlatformFile.h"
+#include "transformer/FileError.h"
+#include "transformer/PlatformFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "LineDecoder.h"
+#include "transformer/LineDecoder.h"
 
-#include "Utf8.h"
+#include "transformer/Utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteSource.h"
-#include "TextSink.h"
+#include "transformer/ByteSource.h"
+#include "transformer/TextSink.h"
 
 #include <cstddef>
 

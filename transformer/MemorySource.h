@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteSource.h"
+#include "transformer/ByteSource.h"
 
 #include <algorithm>
 #include <cstring>

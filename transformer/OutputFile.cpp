@@ -1,7 +1,7 @@
-#include "OutputFile.h"
+#include "transformer/OutputFile.h"
 
-#include "FileError.h"
-#include "PlatformFile.h"
+#include "transformer/FileError.h"
+#include "transformer/PlatformFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteSink.h"
-#include "InputFile.h"
+#include "transformer/ByteSink.h"
+#include "transformer/InputFile.h"
 
 #include <string>
 

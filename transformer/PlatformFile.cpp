@@ -1,4 +1,4 @@
-#include "PlatformFile.h"
+#include "transformer/PlatformFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

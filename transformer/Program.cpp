@@ -1,10 +1,10 @@
-#include "Program.h"
+#include "transformer/Program.h"
 
-#include "FileError.h"
-#include "FoldingSink.h"
-#include "InputFile.h"
-#include "LineDecoder.h"
-#include "OutputFile.h"
+#include "transformer/FileError.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/InputFile.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/OutputFile.h"
 
 #include <cstdio>
 #include <exception>

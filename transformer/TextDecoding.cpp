@@ -1,9 +1,9 @@
-#include "TextDecoding.h"
+#include "transformer/TextDecoding.h"
 
-#include "CodePages.h"
-#include "LineDecoder.h"
-#include "MemorySource.h"
-#include "Utf8.h"
+#include "transformer/CodePages.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/MemorySource.h"
+#include "transformer/Utf8.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "transformer/Utf8.h"
 
 namespace transformer::utf8 {
 

@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "transformer/Program.h"
 
 int main(int argc, char** argv)
 {

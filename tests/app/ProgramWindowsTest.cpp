@@ -1,9 +1,9 @@
-#include "ProgramWindows.h"
+#include "app/ProgramWindows.h"
 
-#include "FakeProcessRunner.h"
-#include "Form2.h"
-#include "ScriptedUiServices.h"
 #include "common/MemorySettingsStore.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/support/ScriptedUiServices.h"
+#include "ui/batch/Form2.h"
 #include "ui/main/TextBox.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "common/HandlerRunner.h"
 
-#include "QtPrinters.h"
-#include "ScriptedUiServices.h"
 #include "common/AppError.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

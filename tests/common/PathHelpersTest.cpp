@@ -1,7 +1,7 @@
 #include "common/PathHelpers.h"
 
-#include "QtPrinters.h"
 #include "common/AppError.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QStandardPaths>
 

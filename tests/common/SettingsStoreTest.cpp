@@ -1,9 +1,9 @@
-#include "QtPrinters.h"
 #include "common/AppError.h"
 #include "common/MemorySettingsStore.h"
 #include "common/PathHelpers.h"
 #include "common/QSettingsStore.h"
 #include "common/SettingsKeys.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

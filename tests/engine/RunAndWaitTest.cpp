@@ -1,7 +1,7 @@
 #include "engine/RunAndWait.h"
 
-#include "FakeProcessRunner.h"
-#include "FakeProgressBar.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/engine/fakes/FakeProgressBar.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "engine/TempFolder.h"
 
-#include "TempEnvironment.h"
 #include "common/AppError.h"
+#include "tests/engine/fakes/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "engine/TempTextFiles.h"
 
-#include "FakeProcessRunner.h"
-#include "TempEnvironment.h"
 #include "common/AppError.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/QProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/engine/fakes/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>

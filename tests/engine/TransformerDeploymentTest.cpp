@@ -1,11 +1,11 @@
 #include "engine/TransformerDeployment.h"
 
-#include "TempEnvironment.h"
 #include "common/AppError.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
+#include "tests/engine/fakes/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>

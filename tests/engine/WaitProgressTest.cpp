@@ -1,7 +1,7 @@
 #include "engine/WaitProgress.h"
 
-#include "FakeProgressBar.h"
 #include "common/AppError.h"
+#include "tests/engine/fakes/FakeProgressBar.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

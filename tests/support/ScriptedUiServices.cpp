@@ -1,4 +1,4 @@
-#include "ScriptedUiServices.h"
+#include "tests/support/ScriptedUiServices.h"
 
 #include "common/AppError.h"
 #include "common/FileHelpers.h"

@@ -1,8 +1,8 @@
-#include "ScriptedUiServices.h"
+#include "tests/support/ScriptedUiServices.h"
 
-#include "QtPrinters.h"
 #include "common/AppError.h"
 #include "common/PathHelpers.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "ByteSink.h"
-#include "Folding.h"
-#include "FoldingSink.h"
-#include "LineDecoder.h"
-#include "MemorySource.h"
+#include "transformer/ByteSink.h"
+#include "transformer/Folding.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/MemorySource.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "Folding.h"
+#include "transformer/Folding.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ struct DecomposableLetter
     char base;
 };
 
-#include "UnicodeFacts.inc"
+#include "tests/transformer/UnicodeFacts.inc"
 
 std::string hex(char32_t c)
 {

@@ -1,7 +1,7 @@
-#include "LineDecoder.h"
+#include "transformer/LineDecoder.h"
 
-#include "MemorySource.h"
-#include "Utf8.h"
+#include "transformer/MemorySource.h"
+#include "transformer/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>

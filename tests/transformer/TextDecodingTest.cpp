@@ -1,6 +1,6 @@
-#include "TextDecoding.h"
+#include "transformer/TextDecoding.h"
 
-#include "CodePages.h"
+#include "transformer/CodePages.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Folding.h"
+#include "transformer/Folding.h"
 
 #include <cerrno>
 #include <cstdlib>

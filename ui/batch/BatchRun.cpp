@@ -1,9 +1,7 @@
-#include "BatchRun.h"
+#include "ui/batch/BatchRun.h"
 
-#include "FileList.h"
-#include "InPlaceReplacement.h"
-#include "OutputLocation.h"
-#include "SameFile.h"
+#include "batch/InPlaceReplacement.h"
+#include "batch/SameFile.h"
 #include "common/AppError.h"
 #include "common/EventPump.h"
 #include "common/FileHelpers.h"
@@ -15,6 +13,8 @@
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/OutputLocation.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -1,11 +1,11 @@
-#include "FileCommands.h"
+#include "ui/batch/FileCommands.h"
 
-#include "FileList.h"
-#include "FolderCommands.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
 #include "common/UiServices.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/FolderCommands.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "FileList.h"
+#include "ui/batch/FileList.h"
 
 namespace batch {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Throttle.h"
+#include "ui/batch/Throttle.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "FileListView.h"
+#include "ui/batch/FileListView.h"
 
-#include "FileList.h"
+#include "ui/batch/FileList.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

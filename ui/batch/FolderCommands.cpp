@@ -1,11 +1,11 @@
-#include "FolderCommands.h"
+#include "ui/batch/FolderCommands.h"
 
-#include "FolderScan.h"
-#include "Form2.h"
-#include "SampleLoader.h"
+#include "batch/FolderScan.h"
 #include "common/HandlerRunner.h"
 #include "common/SettingsKeys.h"
 #include "common/UiServices.h"
+#include "ui/batch/Form2.h"
+#include "ui/batch/SampleLoader.h"
 
 #include <QDir>
 

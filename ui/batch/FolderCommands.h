@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiskFolderSystem.h"
+#include "batch/DiskFolderSystem.h"
 
 #include <QString>
 

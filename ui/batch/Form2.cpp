@@ -1,7 +1,5 @@
-#include "Form2.h"
+#include "ui/batch/Form2.h"
 
-#include "FileListView.h"
-#include "ProgressBarControl.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
@@ -9,6 +7,8 @@
 #include "common/UiServices.h"
 #include "common/WindowDesign.h"
 #include "resources/ProgramIcon.h"
+#include "ui/batch/FileListView.h"
+#include "ui/batch/ProgressBarControl.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BatchRun.h"
-#include "FileCommands.h"
-#include "FileList.h"
-#include "FolderCommands.h"
-#include "OutputLocation.h"
+#include "ui/batch/BatchRun.h"
+#include "ui/batch/FileCommands.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/FolderCommands.h"
+#include "ui/batch/OutputLocation.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "OutputLocation.h"
+#include "ui/batch/OutputLocation.h"
 
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"

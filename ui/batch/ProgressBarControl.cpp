@@ -1,4 +1,4 @@
-#include "ProgressBarControl.h"
+#include "ui/batch/ProgressBarControl.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Throttle.h"
 #include "engine/ProgressBar.h"
+#include "ui/batch/Throttle.h"
 
 #include <QProgressBar>
 

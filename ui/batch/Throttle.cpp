@@ -1,4 +1,4 @@
-#include "Throttle.h"
+#include "ui/batch/Throttle.h"
 
 namespace batch {
 

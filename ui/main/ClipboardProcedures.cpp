@@ -1,4 +1,4 @@
-#include "ClipboardProcedures.h"
+#include "ui/main/ClipboardProcedures.h"
 
 #include "common/UiServices.h"
 

@@ -1,12 +1,12 @@
-#include "Form1.h"
+#include "ui/main/Form1.h"
 
-#include "TextBox.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
 #include "common/UiServices.h"
 #include "common/WindowDesign.h"
 #include "resources/ProgramIcon.h"
+#include "ui/main/TextBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

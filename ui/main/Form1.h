@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SkinFramework.h"
-#include "StartupProcedures.h"
-#include "TextCommands.h"
+#include "ui/main/SkinFramework.h"
+#include "ui/main/StartupProcedures.h"
+#include "ui/main/TextCommands.h"
 
 #include <QWidget>
 

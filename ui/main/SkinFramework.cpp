@@ -1,4 +1,4 @@
-#include "SkinFramework.h"
+#include "ui/main/SkinFramework.h"
 
 #include "common/FileHelpers.h"
 

@@ -1,10 +1,10 @@
-#include "StartupProcedures.h"
+#include "ui/main/StartupProcedures.h"
 
-#include "SkinFramework.h"
 #include "common/BuildConfig.h"
 #include "common/FileHelpers.h"
 #include "common/UiServices.h"
 #include "common/WindowDesign.h"
+#include "ui/main/SkinFramework.h"
 
 #include <QRandomGenerator>
 #include <QUrl>

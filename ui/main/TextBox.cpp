@@ -1,4 +1,4 @@
-#include "TextBox.h"
+#include "ui/main/TextBox.h"
 
 #include <QTextDocument>
 

@@ -1,11 +1,11 @@
-#include "TextCommands.h"
+#include "ui/main/TextCommands.h"
 
-#include "ClipboardProcedures.h"
-#include "Form1.h"
-#include "TextBox.h"
 #include "common/BuildConfig.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
+#include "ui/main/ClipboardProcedures.h"
+#include "ui/main/Form1.h"
+#include "ui/main/TextBox.h"
 
 namespace mainwin {
 

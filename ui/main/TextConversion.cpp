@@ -1,11 +1,11 @@
 // "Start Conversion": the input box goes through the transformer by way of the temporary files.
-#include "Form1.h"
-#include "TextBox.h"
-#include "TextCommands.h"
 #include "common/HandlerRunner.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/TempTextFiles.h"
 #include "engine/TransformerDeployment.h"
+#include "ui/main/Form1.h"
+#include "ui/main/TextBox.h"
+#include "ui/main/TextCommands.h"
 
 #include <optional>
 

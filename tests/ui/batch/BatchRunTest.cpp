@@ -1,9 +1,9 @@
-#include "BatchWindowHarness.h"
-#include "FileList.h"
-#include "ProgressBarControl.h"
-#include "TempEnvironment.h"
 #include "engine/QProcessRunner.h"
 #include "engine/TempFolder.h"
+#include "tests/engine/fakes/TempEnvironment.h"
+#include "tests/ui/batch/BatchWindowHarness.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/ProgressBarControl.h"
 
 #include <QDir>
 #include <QFile>

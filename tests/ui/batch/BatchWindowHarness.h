@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeProcessRunner.h"
-#include "Form2.h"
-#include "ScriptedUiServices.h"
 #include "common/MemorySettingsStore.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/support/ScriptedUiServices.h"
+#include "ui/batch/Form2.h"
 
 #include <QTemporaryDir>
 

@@ -1,13 +1,13 @@
-#include "FolderCommands.h"
+#include "ui/batch/FolderCommands.h"
 
-#include "DiskFolderSystem.h"
-#include "FakeProcessRunner.h"
-#include "FileList.h"
-#include "FileListView.h"
-#include "Form2.h"
-#include "ScriptedUiServices.h"
+#include "batch/DiskFolderSystem.h"
 #include "common/AppError.h"
 #include "common/MemorySettingsStore.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/support/ScriptedUiServices.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/FileListView.h"
+#include "ui/batch/Form2.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "Form2.h"
+#include "ui/batch/Form2.h"
 
-#include "BatchWindowHarness.h"
-#include "FileList.h"
-#include "FileListView.h"
-#include "ProgressBarControl.h"
 #include "common/PathHelpers.h"
+#include "tests/ui/batch/BatchWindowHarness.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/FileListView.h"
+#include "ui/batch/ProgressBarControl.h"
 
 #include <QDropEvent>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "SampleLoader.h"
+#include "ui/batch/SampleLoader.h"
 
-#include "FakeProcessRunner.h"
-#include "FileList.h"
-#include "FolderCommands.h"
-#include "Form2.h"
-#include "SampleList.h"
-#include "ScriptedUiServices.h"
+#include "batch/SampleList.h"
 #include "common/MemorySettingsStore.h"
 #include "common/QSettingsStore.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/support/ScriptedUiServices.h"
+#include "ui/batch/FileList.h"
+#include "ui/batch/FolderCommands.h"
+#include "ui/batch/Form2.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "ui/main/Form1.h"
 
-#include "FakeProcessRunner.h"
-#include "ScriptedUiServices.h"
 #include "common/BuildConfig.h"
 #include "common/PathHelpers.h"
 #include "engine/QProcessRunner.h"
+#include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/support/ScriptedUiServices.h"
 #include "ui/main/TextBox.h"
 
 #include <QDirIterator>

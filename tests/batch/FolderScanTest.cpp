@@ -1,8 +1,8 @@
-#include "FolderScan.h"
+#include "batch/FolderScan.h"
 
-#include "DiskFolderSystem.h"
-#include "ScriptedUiServices.h"
+#include "batch/DiskFolderSystem.h"
 #include "common/AppError.h"
+#include "tests/support/ScriptedUiServices.h"
 
 #include <QDir>
 #include <QFile>

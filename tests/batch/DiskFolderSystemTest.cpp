@@ -1,4 +1,4 @@
-#include "DiskFolderSystem.h"
+#include "batch/DiskFolderSystem.h"
 
 #include "common/AppError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderSystem.h"
+#include "batch/FolderSystem.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "FolderScan.h"
+#include "batch/FolderScan.h"
 
-#include "FolderSystem.h"
+#include "batch/FolderSystem.h"
 #include "common/AppError.h"
 #include "common/EventPump.h"
 #include "common/FileHelpers.h"

@@ -1,4 +1,4 @@
-#include "SampleList.h"
+#include "batch/SampleList.h"
 
 #include "common/AppError.h"
 #include "common/CodePage.h"

@@ -1,4 +1,4 @@
-#include "SameFile.h"
+#include "batch/SameFile.h"
 
 #include <QFile>
 

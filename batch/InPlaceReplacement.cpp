@@ -1,4 +1,4 @@
-#include "InPlaceReplacement.h"
+#include "batch/InPlaceReplacement.h"
 
 #include "common/AppError.h"
 

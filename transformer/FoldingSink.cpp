@@ -14,8 +14,12 @@
 
 namespace transformer {
 
-FoldingSink::FoldingSink(ByteSink& out, EightBitCodePage fallback, std::size_t blockSize)
+FoldingSink::FoldingSink(ByteSink& out,
+                         EightBitCodePage fallback,
+                         std::size_t blockSize,
+                         LineEnd lineEnd)
     : m_out(out)
+    , m_lineEnd(lineEnd)
     , m_capacity(std::max<std::size_t>(blockSize, 1))
     , m_buffer(new char[m_capacity + kSlack])
 {
@@ -154,7 +158,8 @@ void FoldingSink::codePoint(char32_t character)
 void FoldingSink::lineBreak(LineBreak)
 {
     reserveEntry();
-    m_buffer[m_used++] = '\r';
+    if (m_lineEnd == LineEnd::CrLf)
+        m_buffer[m_used++] = '\r';
     m_buffer[m_used++] = '\n';
 }
 

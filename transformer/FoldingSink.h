@@ -9,11 +9,21 @@
 
 namespace transformer {
 
-// Folds decoded text to ASCII and writes it in large blocks, every line ended by CR LF.
+// How every written line ends, whatever ended it in the input.
+enum class LineEnd
+{
+    CrLf, // the transformer's files
+    Lf,   // a Unix filter's output
+};
+
+// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd.
 class FoldingSink final : public TextSink
 {
 public:
-    FoldingSink(ByteSink& out, EightBitCodePage fallback, std::size_t blockSize);
+    FoldingSink(ByteSink& out,
+                EightBitCodePage fallback,
+                std::size_t blockSize,
+                LineEnd lineEnd = LineEnd::CrLf);
 
     bool tryUtf8(std::string_view text) override;
     void eightBit(std::string_view bytes) override;
@@ -32,6 +42,7 @@ private:
     void reserveEntry();
 
     ByteSink& m_out;
+    const LineEnd m_lineEnd;
     const std::size_t m_capacity;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;

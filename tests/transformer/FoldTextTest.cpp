@@ -183,16 +183,36 @@ public:
     std::string text;
 };
 
-std::string foldInBlocks(std::string_view input, std::size_t readBlock, std::size_t writeBlock)
+std::string foldInBlocks(std::string_view input,
+                         std::size_t readBlock,
+                         std::size_t writeBlock,
+                         transformer::LineEnd lineEnd = transformer::LineEnd::CrLf)
 {
     transformer::MemorySource source(input);
     StringSink out;
-    transformer::FoldingSink sink(out, EightBitCodePage::Windows1252, writeBlock);
+    transformer::FoldingSink sink(out, EightBitCodePage::Windows1252, writeBlock, lineEnd);
     transformer::decodeLines(source, sink, readBlock);
     return out.text;
 }
 
 } // namespace
+
+// A filter's line ends: the same text, with LF alone wherever the transformer writes CR LF.
+TEST(FoldText, LineFeedEndsReplaceEveryCrLf)
+{
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.name);
+        std::string expected = c.expected;
+        for (auto at = expected.find("\r\n"); at != std::string::npos;
+             at = expected.find("\r\n", at))
+            expected.erase(at, 1);
+        EXPECT_EQ(foldInBlocks(c.input,
+                               transformer::kReadBlockSize,
+                               transformer::kReadBlockSize,
+                               transformer::LineEnd::Lf),
+                  expected);
+    }
+}
 
 // Found by fuzzing: an ASCII run and a wide spelling landing together at the end of the write
 // buffer overran it. Small write buffers put every line across flushes.

@@ -11,6 +11,7 @@
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
 #include "engine/RunAndWait.h"
+#include "engine/RunFailure.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
 #include "ui/batch/FileList.h"
@@ -183,15 +184,7 @@ qint32 BatchRun::runTransformer(const QString& input, const QString& output, int
 
 void BatchRun::noteFailure(const QString& input, qint32 status)
 {
-    QString reason;
-    if (status < 0)
-        reason = QStringLiteral("the converter could not be started (error %1)")
-                     .arg(m_runner.startErrorNumber());
-    else if (!m_runner.standardErrorText().isEmpty())
-        reason = m_runner.standardErrorText();
-    else
-        reason = QStringLiteral("the converter ended with status %1").arg(status);
-    m_failures.append(input + QStringLiteral(": ") + reason);
+    m_failures.append(input + QStringLiteral(": ") + engine::describeRunFailure(status, m_runner));
 }
 
 // "Done." when every file was converted; otherwise how many failed, naming the first few.

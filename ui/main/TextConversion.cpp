@@ -1,6 +1,7 @@
 // "Start Conversion": the input box goes through the transformer by way of the temporary files.
 #include "common/HandlerRunner.h"
 #include "engine/EmbeddedTransformer.h"
+#include "engine/RunFailure.h"
 #include "engine/TempTextFiles.h"
 #include "engine/TransformerDeployment.h"
 #include "ui/main/Form1.h"
@@ -10,22 +11,6 @@
 #include <optional>
 
 namespace mainwin {
-
-namespace {
-
-// Why a run left no result, for the message that replaces "Done." then.
-QString runFailure(qint32 result, const engine::ProcessRunner& runner)
-{
-    if (result < 0) {
-        return QStringLiteral("The converter could not be started (error %1).")
-            .arg(runner.startErrorNumber());
-    }
-    const QString diagnostic = runner.standardErrorText();
-    return diagnostic.isEmpty() ? QStringLiteral("The converter ended with status %1.").arg(result)
-                                : diagnostic;
-}
-
-} // namespace
 
 void TextCommands::startConversion()
 {
@@ -65,9 +50,7 @@ void TextCommands::startConversion()
                                    [&] {
                                        result = files->runTransformer(m_transformerRunner);
                                        failure =
-                                           result == 0
-                                               ? QStringLiteral("The converter produced no result.")
-                                               : runFailure(result, m_transformerRunner);
+                                           engine::describeRunFailure(result, m_transformerRunner);
                                    }},
                                   {126, [&] { files->removeInput(); }},
                                   ifThen(128,

@@ -230,7 +230,7 @@ void BatchRunTest::failuresAreCountedAndNamed()
     QCOMPARE(h.runner.starts, 7);
     QString expected = "7 of 7 files could not be converted:";
     for (int i = 0; i < 5; ++i)
-        expected += "\r\n" + inputs.at(i) + ": the converter ended with status 2";
+        expected += "\r\n" + inputs.at(i) + ": The converter ended with status 2.";
     expected += "\r\n... and 2 more.";
     QCOMPARE(h.lastMessage(), expected);
     QCOMPARE(h.ui.callsTo("messageBox").last().arguments.at(2), "Warning");
@@ -244,7 +244,7 @@ void BatchRunTest::startFailureIsReported()
     h.startRemoving();
     QCOMPARE(h.lastMessage(),
              "1 of 1 files could not be converted:\r\n" + input +
-                 ": the converter could not be started (error 53)");
+                 ": The converter could not be started (error 53).");
 }
 
 void BatchRunTest::successWithoutAResultIsAFailure()

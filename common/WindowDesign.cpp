@@ -1,9 +1,15 @@
 #include "common/WindowDesign.h"
 
+#include "common/UiServices.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace common {
 
@@ -38,7 +44,25 @@ QFont arialBold(qreal pointSize)
     return font;
 }
 
-void UseButtonFaceColours(QWidget& window)
+void designFixedWindow(QWidget& window, QSize size)
+{
+    window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
+    window.setFixedSize(size);
+    window.setFont(arialBold(9));
+    paintWhite(window);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    }
+}
+
+void paintWhite(QWidget& widget)
+{
+    paintBackground(widget, Qt::white);
+}
+
+void useButtonFaceColours(QWidget& window)
 {
     const QColor buttonFace = window.palette().color(QPalette::Button);
     paintBackground(window, buttonFace);
@@ -48,6 +72,30 @@ void UseButtonFaceColours(QWidget& window)
             paintBackground(*child, buttonFace);
         }
     }
+}
+
+HoverPointer::HoverPointer(QWidget& window, UiServices& ui)
+    : QObject(&window)
+    , m_window(window)
+    , m_ui(ui)
+{}
+
+void HoverPointer::watch(QWidget* surface)
+{
+    surface->setMouseTracking(true);
+    surface->installEventFilter(this);
+}
+
+bool HoverPointer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && m_ui.pointer(&m_window) != Pointer::Busy) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QWidget* under =
+            m_window.childAt(m_window.mapFromGlobal(move->globalPosition().toPoint()));
+        const bool overButton = qobject_cast<const QPushButton*>(under) != nullptr;
+        m_ui.setPointer(&m_window, overButton ? Pointer::Custom : Pointer::Default);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace common

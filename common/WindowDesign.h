@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QObject>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
 namespace common {
+
+class UiServices;
 
 // Both windows are designed in twips: 15 twips make one pixel at 96 dpi; Qt scales for high DPI.
 int twips(int value);
@@ -14,8 +18,36 @@ QRect twipsRect(int left, int top, int width, int height);
 // Arial bold, or the platform's sans-serif where Arial is absent.
 QFont arialBold(qreal pointSize);
 
+// How both windows look before start-up: a fixed single border with title, system menu, minimize
+// and close boxes but no maximize box, `size` pixels, white, in Arial bold 9, centred on the
+// primary screen.
+void designFixedWindow(QWidget& window, QSize size);
+
+// Designed white; start-up switches the window to the button-face colour (useButtonFaceColours).
+void paintWhite(QWidget& widget);
+
 // Gives the window, and its option buttons, check boxes, frames and labels, the system's
 // button-face colour; other controls keep theirs.
-void UseButtonFaceColours(QWidget& window);
+void useButtonFaceColours(QWidget& window);
+
+// The pointer rule of both windows: a mouse move over a watched surface shows the custom (hand)
+// pointer when a push button lies under it and the default pointer otherwise. The control under
+// the pointer decides, not the receiver, since a move a button ignores reaches its parent too.
+// Never while the window shows the busy pointer: the hourglass belongs to the running command.
+class HoverPointer : public QObject
+{
+public:
+    HoverPointer(QWidget& window, UiServices& ui);
+
+    // Mouse moves over `surface`, without a pressed button too, now set the window's pointer.
+    void watch(QWidget* surface);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& m_window;
+    UiServices& m_ui;
+};
 
 } // namespace common

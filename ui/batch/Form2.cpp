@@ -12,13 +12,10 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace batch {
 
@@ -52,15 +49,6 @@ void widenToCaption(QWidget* control)
     control->resize(qMax(control->width(), control->sizeHint().width()), control->height());
 }
 
-// Designed white; start-up switches them to the button-face colour.
-void paintWhite(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 Form2::Form2(common::UiServices& ui,
@@ -87,23 +75,10 @@ Form2::Form2(common::UiServices& ui,
 
 Form2::~Form2() = default;
 
-bool Form2::isBusy() const
-{
-    return m_ui.pointer(this) == Pointer::Busy;
-}
-
 void Form2::buildControls()
 {
     setObjectName(QStringLiteral("Form2"));
-    // Fixed single border without a maximize button, centred, as the main window.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(twips(8040), twips(7230));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    setFont(common::arialBold(9));
-    paintWhite(this);
+    common::designFixedWindow(*this, QSize(twips(8040), twips(7230)));
 
     PushButton3 =
         makeButton(this, "PushButton3", QStringLiteral("< Back"), twipsRect(120, 120, 7800, 405));
@@ -140,13 +115,13 @@ void Form2::buildFrames()
 {
     Frame5 = makeControl<QGroupBox>(this, "Frame5", twipsRect(120, 4230, 7800, 1815));
     Frame5->setTitle(QStringLiteral("Save Option"));
-    paintWhite(Frame5);
+    common::paintWhite(*Frame5);
     Option1 = makeControl<QRadioButton>(Frame5, "Option1", twipsRect(240, 300, 3615, 255));
     Option1->setText(QStringLiteral("Save results to this folder:"));
     widenToCaption(Option1);
-    paintWhite(Option1);
+    common::paintWhite(*Option1);
     Frame3 = makeControl<QGroupBox>(Frame5, "Frame3", twipsRect(480, 510, 6840, 810));
-    paintWhite(Frame3);
+    common::paintWhite(*Frame3);
     Text1 = makeControl<QLineEdit>(Frame3, "Text1", twipsRect(240, 300, 5670, 345));
     Text1->setAccessibleName(QStringLiteral("Output folder"));
     PushButton9 =
@@ -154,7 +129,7 @@ void Form2::buildFrames()
     Option2 = makeControl<QRadioButton>(Frame5, "Option2", twipsRect(240, 1410, 3615, 255));
     Option2->setText(QStringLiteral("Save results in folder of original file"));
     widenToCaption(Option2);
-    paintWhite(Option2);
+    common::paintWhite(*Option2);
 }
 
 void Form2::setTabOrder()
@@ -193,9 +168,10 @@ void Form2::connectSignals()
     connect(ListView1, &FileListView::released, this, &Form2::ListView1_MouseUp);
 }
 
-// Mouse moves over these set the pointer (see eventFilter).
+// Mouse moves over these set the pointer (common::HoverPointer).
 void Form2::watchPointerMoves()
 {
+    auto* hover = new common::HoverPointer(*this, m_ui);
     QWidget* const surfaces[] = {this,
                                  Frame3,
                                  Frame5,
@@ -207,24 +183,8 @@ void Form2::watchPointerMoves()
                                  PushButton6,
                                  PushButton7,
                                  PushButton9};
-    for (QWidget* surface : surfaces) {
-        surface->setMouseTracking(true);
-        surface->installEventFilter(this);
-    }
-}
-
-// Over a push button the hand, over the window, its frames and the list the default pointer;
-// never while busy, so the hourglass of a running command stays. A move that a button ignores
-// reaches its parent too, so the control under the pointer decides, not the receiver.
-bool Form2::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove && !isBusy()) {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        QWidget* under = childAt(mapFromGlobal(move->globalPosition().toPoint()));
-        const bool overButton = qobject_cast<QPushButton*>(under) != nullptr;
-        m_ui.setPointer(this, overButton ? Pointer::Custom : Pointer::Default);
-    }
-    return QWidget::eventFilter(watched, event);
+    for (QWidget* surface : surfaces)
+        hover->watch(surface);
 }
 
 void Form2::Form_Load()
@@ -238,7 +198,7 @@ void Form2::Form_Load()
         m_ui,
         common::handlerLocation("Form2", "Form_Load"),
         {
-            {100, [&] { common::UseButtonFaceColours(*this); }},
+            {100, [&] { common::useButtonFaceColours(*this); }},
             common::ifThen(102,
                            [&] { return common::FileExists(handCursor); },
                            {{104, [&] { m_ui.loadCustomPointer(this, handCursor); }}}),

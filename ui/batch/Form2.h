@@ -53,9 +53,6 @@ public:
 
     FileList& fileList() { return m_fileList; }
 
-    // The window counts as busy while it shows the busy cursor.
-    bool isBusy() const;
-
 signals:
     // "< Back": the main window is shown again; this one hides itself.
     void backRequested();
@@ -64,7 +61,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

@@ -9,10 +9,7 @@
 #include "ui/main/TextBox.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 namespace mainwin {
@@ -28,7 +25,6 @@ Form1::Form1(Form1Services services, QWidget* parent)
     , m_commands(*this, m_ui, m_services.transformerRunner)
 {
     buildControls();
-    placeCentred();
     setTabOrder();
     connectSignals();
     addShortcuts();
@@ -39,15 +35,7 @@ void Form1::buildControls()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(twips(8040), twips(7845));
-    setFont(arialBold(9));
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Qt::white);
-    setPalette(surface);
-    setAutoFillBackground(true);
+    common::designFixedWindow(*this, QSize(twips(8040), twips(7845)));
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* pushButton = new QPushButton(caption, this);
@@ -92,13 +80,6 @@ void Form1::buildControls()
         button("PushButton5", QStringLiteral("Clear Results"), twipsRect(4080, 7330, 3840, 405));
 }
 
-void Form1::placeCentred()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-}
-
 void Form1::setTabOrder()
 {
     QWidget* const order[] = {Text1,
@@ -138,15 +119,13 @@ void Form1::connectSignals()
         });
     }
 
-    // Hover feedback needs mouse moves without a pressed button.
-    for (QWidget* watched :
+    auto* hover = new common::HoverPointer(*this, m_ui);
+    for (QWidget* surface :
          std::initializer_list<QWidget*>{this, Text1->viewport(), Text2->viewport()}) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(this);
+        hover->watch(surface);
     }
     for (const auto& click : clicks) {
-        click.first->setMouseTracking(true);
-        click.first->installEventFilter(this);
+        hover->watch(click.first);
     }
 }
 
@@ -187,35 +166,6 @@ void Form1::Form_Load()
             {128, [&] { setWindowIcon(resources::ProgramIcon()); }},
             {128, [&] { common::SetApplicationTitle(); }},
         });
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove) {
-        // A move that a control ignores reaches the window too: only its bare surface counts.
-        const auto* move = static_cast<QMouseEvent*>(event);
-        if (qobject_cast<QPushButton*>(watched)) {
-            hoverPushButton();
-        } else if (watched != this || !childAt(move->position().toPoint())) {
-            hoverSurface();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The hourglass belongs to the running command: hovering never takes it away.
-void Form1::hoverPushButton()
-{
-    if (m_ui.pointer(this) != common::Pointer::Busy) {
-        m_ui.setPointer(this, common::Pointer::Custom);
-    }
-}
-
-void Form1::hoverSurface()
-{
-    if (m_ui.pointer(this) != common::Pointer::Busy) {
-        m_ui.setPointer(this, common::Pointer::Default);
-    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -58,18 +58,14 @@ signals:
     void closed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
-    void placeCentred();
     void setTabOrder();
     void connectSignals();
     void addShortcuts();
     void Form_Load();
-    void hoverPushButton();
-    void hoverSurface();
 
     common::UiServices& m_ui;
     Form1Services m_services;

@@ -17,7 +17,7 @@ void ApplyMainSkin(QWidget& mainWindow, SkinFramework& skin, const QString& appl
     if (!common::IsExistingFile(skinPath)) {
         return;
     }
-    common::UseButtonFaceColours(mainWindow);
+    common::useButtonFaceColours(mainWindow);
     skin.loadSkin(skinPath);
     skin.applyWindow(mainWindow);
 }

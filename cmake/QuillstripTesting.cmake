@@ -36,3 +36,36 @@ function(add_qt_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUILLSTRIP_TEST_ENVIRONMENT}")
 endfunction()
+
+# quillstrip_test_tools(<group> <program>…): looks for the programs a group of tests runs, so
+# configuring needs only what building needs. Sets QUILLSTRIP_HAVE_<group> in the caller's scope,
+# true only when every program was found (each path is in the cache as QUILLSTRIP_PROGRAM_<program>);
+# otherwise records "<group>: <program> not found" for quillstrip_report_left_out_tests().
+function(quillstrip_test_tools group)
+    set(have TRUE)
+    foreach(program IN LISTS ARGN)
+        string(MAKE_C_IDENTIFIER "QUILLSTRIP_PROGRAM_${program}" variable)
+        find_program(${variable} ${program})
+        if(NOT ${variable})
+            set(have FALSE)
+            set_property(GLOBAL APPEND PROPERTY QUILLSTRIP_LEFT_OUT_TESTS
+                         "${group}: ${program} not found")
+        endif()
+    endforeach()
+    set(QUILLSTRIP_HAVE_${group} ${have} PARENT_SCOPE)
+endfunction()
+
+# Says at configure time which groups of tests were left out and why, and writes the same lines to
+# left-out-tests.txt in the build folder (empty when none), which scripts/test checks.
+function(quillstrip_report_left_out_tests)
+    get_property(left_out GLOBAL PROPERTY QUILLSTRIP_LEFT_OUT_TESTS)
+    set(report "${CMAKE_BINARY_DIR}/left-out-tests.txt")
+    if(left_out)
+        list(JOIN left_out "\n" lines)
+        file(WRITE "${report}" "${lines}\n")
+        list(JOIN left_out "\n  " shown)
+        message(NOTICE "Tests left out because a tool is missing:\n  ${shown}")
+    else()
+        file(WRITE "${report}" "")
+    endif()
+endfunction()

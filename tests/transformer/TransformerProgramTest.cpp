@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -19,6 +20,15 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr int kCouldNotDropPrivileges = 125;
+
+// Pipes to hand the program as standard input or output, and what the test does while the
+// program runs (before it is waited for).
+struct Streams
+{
+    int input = -1;
+    int output = -1;
+    std::function<void()> whileRunning;
+};
 
 struct RunResult
 {
@@ -61,7 +71,9 @@ protected:
     std::string path(const std::string& name) const { return m_dir + "/" + name; }
 
     // Runs the built program in the test folder, as an unprivileged user when asked.
-    RunResult run(const std::vector<std::string>& args, std::optional<uid_t> user = {}) const
+    RunResult run(const std::vector<std::string>& args,
+                  std::optional<uid_t> user = {},
+                  const Streams& streams = {}) const
     {
         const std::string outPath = m_dir + "/.stdout";
         const std::string errPath = m_dir + "/.stderr";
@@ -69,8 +81,10 @@ protected:
         if (pid == 0) {
             const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            ::dup2(out, 1);
+            ::dup2(streams.output >= 0 ? streams.output : out, 1);
             ::dup2(err, 2);
+            if (streams.input >= 0)
+                ::dup2(streams.input, 0);
             if (::chdir(m_dir.c_str()) != 0)
                 ::_exit(kCouldNotDropPrivileges);
             if (user &&
@@ -85,6 +99,8 @@ protected:
             ::execve(TRANSFORMER_PATH, argv.data(), environment);
             ::_exit(127);
         }
+        if (streams.whileRunning)
+            streams.whileRunning();
         int waitStatus = 0;
         ::waitpid(pid, &waitStatus, 0);
         RunResult result;
@@ -307,4 +323,43 @@ TEST_F(TransformerProgram, WriteFailureIsReported)
         GTEST_SKIP() << "no /dev/full here";
     writeFile(path("in.txt"), kSample);
     expectFailure(run({"in.txt", "/dev/full"}), "/dev/full", std::strerror(ENOSPC));
+}
+
+// Process substitution such as <(cmd) hands the program a pipe as its input.
+TEST_F(TransformerProgram, PipeAsInputIsRead)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const RunResult result = run({"/dev/stdin", "out.txt"},
+                                 {},
+                                 {.input = fds[0], .whileRunning = [&] {
+                                      ::close(fds[0]);
+                                      EXPECT_EQ(::write(fds[1], kSample.data(), kSample.size()),
+                                                ssize_t(kSample.size()));
+                                      ::close(fds[1]);
+                                  }});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(readFile(path("out.txt")), kSampleOut);
+}
+
+// A reader that quits early (| head) must not kill the program without a word.
+TEST_F(TransformerProgram, ClosedOutputPipeIsAWriteError)
+{
+    // Far more than a pipe holds, so the program is still writing when the reader quits.
+    writeFile(path("in.txt"), std::string(4 * 1024 * 1024, 'a'));
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const RunResult result =
+        run({"in.txt", "/dev/stdout"}, {}, {.output = fds[1], .whileRunning = [&] {
+                                                ::close(fds[1]);
+                                                // One byte read means the output is open and
+                                                // written.
+                                                char byte = 0;
+                                                EXPECT_EQ(::read(fds[0], &byte, 1), 1);
+                                                ::close(fds[0]);
+                                            }});
+    EXPECT_EQ(result.status, 1) << "a status of -1 means a signal ended the program";
+    EXPECT_EQ(result.err,
+              "DavadovuDiDuzid: /dev/stdout: " + std::string(std::strerror(EPIPE)) + "\n");
 }

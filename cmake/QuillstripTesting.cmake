@@ -8,6 +8,8 @@ set(QUILLSTRIP_TEST_ENVIRONMENT
     "HOME=${QUILLSTRIP_TEST_HOME}"
     "XDG_CONFIG_HOME=${QUILLSTRIP_TEST_HOME}/.config"
     "XDG_CONFIG_DIRS=${QUILLSTRIP_TEST_HOME}/etc-xdg"
+    "XDG_CACHE_HOME=${QUILLSTRIP_TEST_HOME}/.cache"
+    "XDG_RUNTIME_DIR="
     "QT_QPA_PLATFORM=offscreen")
 
 # add_gtest(<name> SOURCES <files…> LIBS <targets…>)

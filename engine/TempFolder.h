@@ -4,23 +4,23 @@
 
 namespace engine {
 
-/// The folder that conversions deploy the transformer and keep their temporary files in. Windows:
-/// %TEMP% as it is. POSIX: "quillstrip-<uid>" inside $TEMP, else $TMPDIR, else /tmp, created with
-/// mode 0700 when missing. Text the user converts never lands where others can read it, so a folder
-/// that is not the user's own with mode 0700 (or is a symbolic link) is refused:
-/// common::AppError 70. Formed and checked afresh on every call.
+/// The folder that conversions deploy the transformer and keep their temporary files in.
+/// Windows: %TEMP% as it is. POSIX: a folder that is the user's own, that only the user may open
+/// and that allows running programs (not on a "noexec" file system), the first of:
+/// $XDG_RUNTIME_DIR; "quillstrip-<uid>" inside $TEMP, else $TMPDIR, else /tmp (made when
+/// missing); a fresh "quillstrip-<uid>-XXXXXX" there, made once for this run and removed when the
+/// program ends; "quillstrip" in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache).
+/// Anything another user planted at one of these names (a folder not private to the user, a file,
+/// a link) is skipped, never followed. Chosen afresh on every call; common::AppError 70 when none
+/// of them serves.
 QString TempFolder();
 
-/// The deployed transformer's path in TempFolder().
+/// This running program's own folder in TempFolder(), "run-<process id>", where it deploys the
+/// transformer: another copy of the program, ending its command, never removes the file that this
+/// one is about to start. Named only; DeployTransformer() makes it.
+QString ProgramFolder();
+
+/// The deployed transformer's path in ProgramFolder().
 QString DeployedTransformerPath();
-
-/// The main window's temporary input file, "Input.txt" in TempFolder().
-QString InputFilePath();
-
-/// The main window's temporary output file, "Output.txt" in TempFolder().
-QString OutputFilePath();
-
-/// The inter-process lock file that guards the input and output files (TempTextFiles).
-QString TextFilesLockPath();
 
 } // namespace engine

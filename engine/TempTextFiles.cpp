@@ -5,6 +5,8 @@
 #include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 
+#include <QDir>
+
 namespace engine {
 
 namespace {
@@ -12,25 +14,6 @@ namespace {
 using common::AppError;
 
 constexpr int HiddenWindow = 0;
-
-// The tests of the file protocol never raise: a refused folder holds no file of ours.
-bool ExistsInTempFolder(QString (*path)())
-{
-    try {
-        return common::IsExistingFile(path());
-    } catch (const AppError&) {
-        return false;
-    }
-}
-
-void RemoveFromTempFolder(QString (*path)())
-{
-    try {
-        common::RemoveFile(path());
-    } catch (const AppError&) {
-        // Deletions are silent.
-    }
-}
 
 } // namespace
 
@@ -40,68 +23,74 @@ TempTextFiles::~TempTextFiles() = default;
 
 void TempTextFiles::writeInput(const QString& text)
 {
-    if (!holdsLock()) {
-        auto lock = std::make_unique<QLockFile>(TextFilesLockPath());
-        // A conversion can take long; only a holder that no longer runs leaves a stale lock.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) {
+    if (!m_folder) {
+        const QString folder = TempFolder();
+        auto made = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/text-XXXXXX"));
+        if (!made->isValid()) {
             throw AppError(AppError::PermissionDenied,
-                           QStringLiteral("Another conversion is using the temporary files in %1. "
-                                          "Please try again when it has finished.")
-                               .arg(TempFolder()));
+                           QStringLiteral("%1: %2").arg(folder, made->errorString()));
         }
-        m_lock = std::move(lock);
+        m_folder = std::move(made);
     }
-    common::WriteTextFile(text, InputFilePath());
+    common::WriteTextFile(text, inputPath());
 }
 
 bool TempTextFiles::inputExists() const
 {
-    return holdsLock() && ExistsInTempFolder(&InputFilePath);
+    return m_folder && common::IsExistingFile(inputPath());
 }
 
 qint32 TempTextFiles::runTransformer(ProcessRunner& runner) const
 {
-    requireLock();
-    return RunAndWait(
-        runner, DeployedTransformerPath(), {InputFilePath(), OutputFilePath()}, HiddenWindow);
+    requireFolder();
+    return RunAndWait(runner, DeployedTransformerPath(), {inputPath(), outputPath()}, HiddenWindow);
 }
 
 void TempTextFiles::removeInput() const
 {
-    if (holdsLock()) {
-        RemoveFromTempFolder(&InputFilePath);
+    if (m_folder) {
+        common::RemoveFile(inputPath());
     }
 }
 
 bool TempTextFiles::outputExists() const
 {
-    return holdsLock() && ExistsInTempFolder(&OutputFilePath);
+    return m_folder && common::IsExistingFile(outputPath());
 }
 
 QString TempTextFiles::readOutput() const
 {
-    requireLock();
-    return common::ReadTextFile(OutputFilePath());
+    requireFolder();
+    return common::ReadTextFile(outputPath());
 }
 
 void TempTextFiles::removeOutput() const
 {
-    if (holdsLock()) {
-        RemoveFromTempFolder(&OutputFilePath);
+    if (m_folder) {
+        common::RemoveFile(outputPath());
     }
 }
 
-bool TempTextFiles::holdsLock() const
+QString TempTextFiles::inputPath() const
 {
-    return m_lock && m_lock->isLocked();
+    return pathOf(QStringLiteral("Input.txt"));
 }
 
-void TempTextFiles::requireLock() const
+QString TempTextFiles::outputPath() const
 {
-    if (!holdsLock()) {
-        throw AppError(AppError::PermissionDenied,
-                       QStringLiteral("The temporary files belong to another conversion."));
+    return pathOf(QStringLiteral("Output.txt"));
+}
+
+QString TempTextFiles::pathOf(const QString& name) const
+{
+    return m_folder ? m_folder->path() + QDir::separator() + name : QString();
+}
+
+void TempTextFiles::requireFolder() const
+{
+    if (!m_folder) {
+        throw AppError(AppError::InvalidArgument,
+                       QStringLiteral("The text has not been written for the converter yet."));
     }
 }
 

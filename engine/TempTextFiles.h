@@ -2,17 +2,17 @@
 
 #include "engine/ProcessRunner.h"
 
-#include <QLockFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace engine {
 
-/// The main window's temporary input and output files (InputFilePath(), OutputFilePath()). Their
-/// names are fixed for the user, so two copies of the program converting at once would read each
-/// other's text: writeInput() takes an inter-process lock in the temporary folder, held until this
-/// object ends. Without the lock the files count as absent and are never run, read or deleted.
+/// The main window's temporary input and output files, "Input.txt" and "Output.txt" in a folder
+/// of this conversion's own: writeInput() makes it exclusively inside TempFolder(), and it goes
+/// with everything in it when this object ends, also after a failure. No two conversions, of this
+/// copy of the program or another, ever meet, so none waits for another.
 class TempTextFiles
 {
 public:
@@ -24,37 +24,41 @@ public:
 
     TempTextFiles& operator=(const TempTextFiles&) = delete;
 
-    /// Takes the lock and writes `text` followed by CR LF to the input file
-    /// (common::WriteTextFile). Throws common::AppError when another conversion holds the lock or
-    /// the file cannot be written.
+    /// Makes the conversion's folder when it has none yet and writes `text` followed by CR LF to
+    /// the input file (common::WriteTextFile). Throws common::AppError when the folder cannot be
+    /// made or the file cannot be written.
     void writeInput(const QString& text);
 
-    /// True when this conversion holds the lock and the input file exists.
+    /// True when the input file exists.
     bool inputExists() const;
 
     /// Runs the deployed transformer hidden on the input and output files and waits (RunAndWait).
-    /// Throws common::AppError without the lock.
+    /// Throws common::AppError before writeInput() has made the folder.
     qint32 runTransformer(ProcessRunner& runner) const;
 
     /// Deletes the input file; silent.
     void removeInput() const;
 
-    /// True when this conversion holds the lock and the output file exists.
+    /// True when the output file exists.
     bool outputExists() const;
 
-    /// The whole output file as text (common::ReadTextFile). Throws common::AppError without the
-    /// lock.
+    /// The whole output file as text (common::ReadTextFile). Throws common::AppError before
+    /// writeInput() has made the folder.
     QString readOutput() const;
 
     /// Deletes the output file; silent.
     void removeOutput() const;
 
+    /// The files' paths; empty before writeInput() has made the folder.
+    QString inputPath() const;
+    QString outputPath() const;
+
 private:
-    bool holdsLock() const;
+    QString pathOf(const QString& name) const;
 
-    void requireLock() const;
+    void requireFolder() const;
 
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "common/FileHelpers.h"
 #include "engine/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void DeployTransformer(const QByteArray& embedded)
 {
     // Counted even when deploying fails: every command removes what it deployed, come what may.
     ++CommandsUsingTheTransformer;
+    QDir().mkdir(ProgramFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = DeployedTransformerPath();
     if (!IsTrustedCopy(path, embedded)) {
         common::RemoveFile(path);
@@ -76,6 +78,7 @@ void RemoveDeployedTransformer()
     }
     try {
         common::RemoveFile(DeployedTransformerPath());
+        QDir().rmdir(ProgramFolder());
     } catch (const AppError&) {
         // A refused temporary folder holds nothing of ours to remove.
     }

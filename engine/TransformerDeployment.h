@@ -12,8 +12,8 @@ namespace engine {
 void DeployTransformer(const QByteArray& embedded);
 
 /// Ends one command's use of the deployed transformer (one call per DeployTransformer() call, even
-/// a failed one) and deletes the file when no other command of this program still uses it. Every
-/// failure is silent.
+/// a failed one) and deletes the file and its folder when no other command of this program still
+/// uses it. Every failure is silent.
 void RemoveDeployedTransformer();
 
 } // namespace engine

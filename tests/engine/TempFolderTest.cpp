@@ -1,6 +1,7 @@
 #include "engine/TempFolder.h"
 
 #include "common/AppError.h"
+#include "tests/engine/fakes/AnotherUser.h"
 #include "tests/engine/fakes/TempEnvironment.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +26,28 @@ mode_t ModeOf(const QString& path)
     return info.st_mode & 07777;
 }
 
+bool IsPrivateFolderOfTheUser(const QString& path)
+{
+    struct stat info
+    {
+    };
+
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+bool MakeFolder(const QString& path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return mkdir(name.constData(), mode) == 0 && chmod(name.constData(), mode) == 0;
+}
+
+bool IsEmptyFolder(const QString& path)
+{
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                              QDir::System);
+}
+
 } // namespace
 
 TEST(TempFolder, IsAPrivateFolderOfTheUserInsideTemp)
@@ -33,10 +55,10 @@ TEST(TempFolder, IsAPrivateFolderOfTheUserInsideTemp)
     TempEnvironment temp;
     EXPECT_EQ(engine::TempFolder(), temp.privateFolder());
     EXPECT_EQ(ModeOf(temp.privateFolder()), 0700u);
-    EXPECT_EQ(engine::InputFilePath(), temp.privateFolder() + QStringLiteral("/Input.txt"));
-    EXPECT_EQ(engine::OutputFilePath(), temp.privateFolder() + QStringLiteral("/Output.txt"));
+    EXPECT_EQ(engine::ProgramFolder(),
+              temp.privateFolder() + QStringLiteral("/run-") + QString::number(getpid()));
     EXPECT_EQ(engine::DeployedTransformerPath(),
-              temp.privateFolder() + QStringLiteral("/DavadovuDiDuzid"));
+              engine::ProgramFolder() + QStringLiteral("/DavadovuDiDuzid"));
 }
 
 TEST(TempFolder, KeepsAnExistingPrivateFolderAndItsFiles)
@@ -62,62 +84,119 @@ TEST(TempFolder, FallsBackToTmpdirWhenTempIsEmpty)
     EXPECT_EQ(QFileInfo(folder).path(), other.path());
 }
 
-TEST(TempFolder, RefusesAFolderThatIsNotPrivate)
+TEST(TempFolder, UsesTheRuntimeFolderOnlyWhenItIsPrivate)
 {
-    // Each planting returns false where this user cannot make it (giving a folder away needs root).
     struct Case
     {
         const char* name;
-        std::function<bool(const QByteArray& folder)> plant;
+        std::function<bool(const QString& runtime)> make;
+        bool used;
     };
 
     const Case cases[] = {
+        {"private", [](const QString& runtime) { return MakeFolder(runtime, 0700); }, true},
         {"readable by others",
-         [](const QByteArray& folder) {
-             return mkdir(folder.constData(), 0700) == 0 && chmod(folder.constData(), 0755) == 0;
-         }},
-        {"owned by someone else",
-         [](const QByteArray& folder) {
-             return mkdir(folder.constData(), 0700) == 0 &&
-                    chown(folder.constData(), 65534, 65534) == 0;
-         }},
-        {"symbolic link to a private folder",
-         [](const QByteArray& folder) {
-             const QByteArray real = folder + "-real";
-             return mkdir(real.constData(), 0700) == 0 &&
-                    symlink(real.constData(), folder.constData()) == 0;
-         }},
+         [](const QString& runtime) { return MakeFolder(runtime, 0755); },
+         false},
+        {"link to a private folder",
+         [](const QString& runtime) {
+             return MakeFolder(runtime + QStringLiteral("-real"), 0700) &&
+                    QFile::link(runtime + QStringLiteral("-real"), runtime);
+         },
+         false},
+        {"missing", [](const QString&) { return true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment temp;
+        const QString runtime = temp.base() + QStringLiteral("/runtime");
+        ASSERT_TRUE(c.make(runtime));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        EXPECT_EQ(engine::TempFolder(), c.used ? runtime : temp.privateFolder());
+    }
+}
+
+// Another local user makes our folder's name first in the shared temporary folder.
+TEST(TempFolder, PassesOverWhatAnotherUserPlanted)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& folder)> plant;
+    };
+
+    const Case cases[] = {
+        {"folder open to all", [](const QString& folder) { return MakeFolder(folder, 0777); }},
         {"plain file",
-         [](const QByteArray& folder) {
-             QFile file(QFile::decodeName(folder));
+         [](const QString& folder) {
+             QFile file(folder);
              return file.open(QIODevice::WriteOnly);
+         }},
+        {"link to their own folder",
+         [](const QString& folder) {
+             return MakeFolder(folder + QStringLiteral("-theirs"), 0777) &&
+                    QFile::link(folder + QStringLiteral("-theirs"), folder);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempEnvironment temp;
-        if (!c.plant(QFile::encodeName(temp.privateFolder()))) {
-            std::cout << "skipped: " << c.name << '\n';
-            continue;
+        ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
+        const QString planted = temp.privateFolder();
+        // Without root the planting is our own, which is refused all the same.
+        if (!engine::AsAnotherUser([&] { return c.plant(planted); })) {
+            ASSERT_TRUE(c.plant(planted));
         }
-        try {
-            engine::TempFolder();
-            ADD_FAILURE() << "accepted";
-        } catch (const common::AppError& error) {
-            EXPECT_EQ(error.number(), common::AppError::PermissionDenied);
-            EXPECT_TRUE(error.description().contains(temp.privateFolder()));
-        }
+
+        const QString folder = engine::TempFolder();
+        EXPECT_TRUE(folder.startsWith(planted + QStringLiteral("-"))) << folder.toStdString();
+        EXPECT_TRUE(IsPrivateFolderOfTheUser(folder));
+        EXPECT_EQ(engine::TempFolder(), folder) << "one folder for the whole run";
+        QFile file(folder + QStringLiteral("/text.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(QFileInfo(planted).isFile() || IsEmptyFolder(planted));
     }
 }
 
-TEST(TempFolder, ReportsATempFolderThatDoesNotExist)
+TEST(TempFolder, TheFolderForThisRunGoesWhenTheProgramEnds)
 {
     TempEnvironment temp;
-    qputenv("TEMP", QFile::encodeName(temp.base() + QStringLiteral("/missing")));
+    QFile planted(temp.privateFolder());
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const QByteArray folder = QFile::encodeName(engine::TempFolder());
+        const bool told =
+            write(report[1], folder.constData(), size_t(folder.size())) == folder.size();
+        std::exit(told ? 0 : 1);
+    }
+    close(report[1]);
+    char buffer[4096];
+    const ssize_t length = read(report[0], buffer, sizeof buffer);
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(length, 0);
+    const QString folder = QFile::decodeName(QByteArray(buffer, length));
+    EXPECT_NE(folder, temp.privateFolder());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+}
+
+TEST(TempFolder, SaysSoWhenNoFolderServes)
+{
+    TempEnvironment temp;
+    const QString missing = temp.base() + QStringLiteral("/missing");
+    qputenv("TEMP", QFile::encodeName(missing));
+    QFile notAFolder(temp.base() + QStringLiteral("/file"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName()));
     try {
         engine::TempFolder();
         ADD_FAILURE() << "accepted";
     } catch (const common::AppError& error) {
-        EXPECT_EQ(error.number(), common::AppError::PathNotFound);
+        EXPECT_EQ(error.number(), common::AppError::PermissionDenied);
+        EXPECT_TRUE(error.description().contains(missing)) << error.description().toStdString();
     }
 }

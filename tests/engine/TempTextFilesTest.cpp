@@ -5,14 +5,16 @@
 #include "engine/QProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
+#include "tests/engine/fakes/AnotherUser.h"
 #include "tests/engine/fakes/FakeProcessRunner.h"
 #include "tests/engine/fakes/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,11 @@ using engine::TempEnvironment;
 using engine::TempTextFiles;
 
 namespace {
+
+const QString Sample =
+    QString::fromUtf8("Pok\xC3\xA9mon becomes Pokemon and \xC3\x96land becomes Oland");
+const QString SampleConverted =
+    QStringLiteral("Pokemon becomes Pokemon and Oland becomes Oland\r\n");
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -44,25 +51,52 @@ void WritesOutput(FakeProcessRunner& runner, const QByteArray& output)
     };
 }
 
-// Another copy of the program: a child process that takes the lock, reports through the `ready`
-// pipe, and ends without unlocking (as a crash would) when the `release` pipe is closed.
-pid_t StartLockHolder(const int ready[2], const int release[2])
+bool IsEmptyFolder(const QString& path)
 {
-    const QByteArray lockPath = QFile::encodeName(engine::TextFilesLockPath());
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        close(release[1]);
-        QLockFile lock(QFile::decodeName(lockPath));
-        const char taken = lock.tryLock(0) ? 1 : 0;
-        char ignored = 0;
-        const bool told = write(ready[1], &taken, 1) == 1;
-        _exit(told && read(release[0], &ignored, 1) >= 0 ? 0 : 1);
-    }
-    close(ready[1]);
-    close(release[0]);
-    return child;
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                              QDir::System);
 }
+
+// One whole conversion with the real transformer, as the main window makes it.
+QString ConvertForReal(const QString& text)
+{
+    engine::DeployTransformer(engine::EmbeddedTransformer());
+    const auto removeTransformer = qScopeGuard([] { engine::RemoveDeployedTransformer(); });
+    engine::QProcessRunner runner;
+    TempTextFiles files;
+    files.writeInput(text);
+    files.runTransformer(runner);
+    return files.outputExists() ? files.readOutput() : QString();
+}
+
+// A tmpfs that allows no programs to run, mounted while this object lives (root only).
+class NoexecMount
+{
+public:
+    explicit NoexecMount(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = QDir().mkpath(folder) &&
+                    mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOEXEC, "mode=1777") == 0;
+    }
+
+    ~NoexecMount()
+    {
+        if (m_mounted) {
+            umount(m_folder.constData());
+        }
+    }
+
+    NoexecMount(const NoexecMount&) = delete;
+
+    NoexecMount& operator=(const NoexecMount&) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -75,21 +109,19 @@ TEST(TempTextFiles, CarriesTheTextThroughTheInputAndOutputFiles)
     {
         TempTextFiles files;
         files.writeInput(QString::fromUtf8("Pok\xC3\xA9mon"));
-        EXPECT_EQ(ReadBytes(engine::InputFilePath()), QByteArray("Pok\xC3\xA9mon\r\n"));
+        EXPECT_TRUE(files.inputPath().startsWith(temp.privateFolder() + u'/'));
+        EXPECT_EQ(ReadBytes(files.inputPath()), QByteArray("Pok\xC3\xA9mon\r\n"));
         ASSERT_TRUE(files.inputExists());
         EXPECT_EQ(files.runTransformer(runner), 0);
         EXPECT_EQ(runner.startedProgram, engine::DeployedTransformerPath());
-        EXPECT_EQ(runner.startedArguments,
-                  QStringList({engine::InputFilePath(), engine::OutputFilePath()}));
+        EXPECT_EQ(runner.startedArguments, QStringList({files.inputPath(), files.outputPath()}));
         EXPECT_EQ(runner.startedWindowStyle, 0);
         files.removeInput();
         ASSERT_TRUE(files.outputExists());
         EXPECT_EQ(files.readOutput(), QStringLiteral("Pokemon\r\n"));
         files.removeOutput();
     }
-    EXPECT_TRUE(
-        QDir(temp.privateFolder())
-            .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, AMissingOutputIsReportedAbsent)
@@ -104,96 +136,113 @@ TEST(TempTextFiles, AMissingOutputIsReportedAbsent)
     EXPECT_FALSE(files.outputExists());
 }
 
-TEST(TempTextFiles, ASecondConversionIsRefusedAndNeverSeesTheFirstOnesFiles)
+TEST(TempTextFiles, NothingIsRunOrReadBeforeTheTextIsWritten)
+{
+    TempEnvironment temp;
+    TempTextFiles files;
+    FakeProcessRunner runner;
+    EXPECT_FALSE(files.inputExists());
+    EXPECT_FALSE(files.outputExists());
+    EXPECT_THROW(files.runTransformer(runner), common::AppError);
+    EXPECT_EQ(runner.starts, 0);
+    EXPECT_THROW(files.readOutput(), common::AppError);
+}
+
+TEST(TempTextFiles, EveryConversionHasFilesOfItsOwn)
 {
     TempEnvironment temp;
     TempTextFiles first;
     first.writeInput(QStringLiteral("first text"));
-    WriteBytes(engine::OutputFilePath(), "first result\r\n");
-
+    WriteBytes(first.outputPath(), "first result\r\n");
     TempTextFiles second;
-    try {
-        second.writeInput(QStringLiteral("second text"));
-        ADD_FAILURE() << "second conversion was let in";
-    } catch (const common::AppError& error) {
-        EXPECT_TRUE(error.description().startsWith(QStringLiteral("Another conversion")));
-    }
-    EXPECT_FALSE(second.inputExists());
+    second.writeInput(QStringLiteral("second text"));
+    EXPECT_NE(second.inputPath(), first.inputPath());
+    EXPECT_NE(second.outputPath(), first.outputPath());
     EXPECT_FALSE(second.outputExists());
-    FakeProcessRunner runner;
-    EXPECT_THROW(second.runTransformer(runner), common::AppError);
-    EXPECT_EQ(runner.starts, 0);
-    EXPECT_THROW(second.readOutput(), common::AppError);
-    second.removeInput();
-    second.removeOutput();
-    EXPECT_EQ(ReadBytes(engine::InputFilePath()), QByteArray("first text\r\n"));
+    EXPECT_EQ(ReadBytes(first.inputPath()), QByteArray("first text\r\n"));
     EXPECT_EQ(first.readOutput(), QStringLiteral("first result\r\n"));
 }
 
-TEST(TempTextFiles, TheLockIsFreeAgainWhenAConversionEnds)
+TEST(TempTextFiles, NothingStaysBehindAfterAFailedRun)
 {
     TempEnvironment temp;
+    FakeProcessRunner runner;
+    runner.status = 1;
+    WritesOutput(runner, "half a result");
     {
-        TempTextFiles first;
-        first.writeInput(QStringLiteral("first text"));
+        TempTextFiles files;
+        files.writeInput(QStringLiteral("text"));
+        files.runTransformer(runner);
     }
-    TempTextFiles second;
-    second.writeInput(QStringLiteral("second text"));
-    EXPECT_TRUE(second.inputExists());
-}
-
-TEST(TempTextFiles, ARefusedFolderGetsNoTextAndHasNoFiles)
-{
-    TempEnvironment temp;
-    ASSERT_EQ(mkdir(QFile::encodeName(temp.privateFolder()).constData(), 0755), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(temp.privateFolder()).constData(), 0755), 0);
-    TempTextFiles files;
-    EXPECT_THROW(files.writeInput(QStringLiteral("secret")), common::AppError);
-    EXPECT_FALSE(files.inputExists());
-    EXPECT_FALSE(files.outputExists());
-    EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
-}
-
-TEST(TempTextFiles, AnotherProgramHoldingTheLockKeepsThisOneOutUntilItEnds)
-{
-    TempEnvironment temp;
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t holder = StartLockHolder(ready, release);
-    ASSERT_GT(holder, 0);
-    char taken = 0;
-    ASSERT_EQ(read(ready[0], &taken, 1), 1);
-    ASSERT_EQ(taken, 1);
-
-    TempTextFiles files;
-    EXPECT_THROW(files.writeInput(QStringLiteral("text")), common::AppError);
-    EXPECT_FALSE(files.inputExists());
-
-    close(release[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    ASSERT_TRUE(QFile::exists(engine::TextFilesLockPath()));
-    // The holder ended without unlocking: its lock is stale and taken over.
-    files.writeInput(QStringLiteral("text"));
-    EXPECT_TRUE(files.inputExists());
-    close(ready[0]);
+    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, TheDeployedTransformerStripsTheAccents)
 {
     TempEnvironment temp;
-    engine::DeployTransformer(engine::EmbeddedTransformer());
-    engine::QProcessRunner runner;
-    TempTextFiles files;
-    files.writeInput(
-        QString::fromUtf8("Pok\xC3\xA9mon becomes Pokemon and \xC3\x96land becomes Oland"));
-    EXPECT_EQ(files.runTransformer(runner), 0);
-    files.removeInput();
-    ASSERT_TRUE(files.outputExists());
-    EXPECT_EQ(files.readOutput(),
-              QStringLiteral("Pokemon becomes Pokemon and Oland becomes Oland\r\n"));
-    files.removeOutput();
-    engine::RemoveDeployedTransformer();
+    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
+    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+}
+
+// Two copies of the program convert at the same moment: each gets its own result.
+TEST(TempTextFiles, TwoProgramsConvertAtOnce)
+{
+    TempEnvironment temp;
+    const QString texts[] = {QStringLiteral("premi\u00e8re"),
+                             QStringLiteral("seconde \u00e9t\u00e9")};
+    const QString expected[] = {QStringLiteral("premiere\r\n"), QStringLiteral("seconde ete\r\n")};
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        if (children[i] == 0) {
+            close(go[1]);
+            char ignored = 0;
+            // Both start when the test closes the pipe.
+            const bool started = read(go[0], &ignored, 1) == 0;
+            _exit(started && ConvertForReal(texts[i]) == expected[i] ? 0 : 1);
+        }
+        ASSERT_GT(children[i], 0);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+}
+
+TEST(TempTextFiles, AFolderAnotherUserPlantedGetsNoTextAndBlocksNothing)
+{
+    TempEnvironment temp;
+    ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
+    const QByteArray planted = QFile::encodeName(temp.privateFolder());
+    const auto plant = [&] {
+        return mkdir(planted.constData(), 0777) == 0 && chmod(planted.constData(), 0777) == 0;
+    };
+    // Without root the planting is our own, which is refused all the same.
+    if (!engine::AsAnotherUser(plant)) {
+        ASSERT_TRUE(plant());
+    }
+    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
+    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+}
+
+TEST(TempTextFiles, ATemporaryFolderThatRunsNoProgramsIsPassedOver)
+{
+    TempEnvironment temp;
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can mount a noexec file system here";
+    }
+    const QString noexec = temp.base() + QStringLiteral("/noexec");
+    const NoexecMount mount(noexec);
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    qputenv("TEMP", QFile::encodeName(noexec));
+    EXPECT_EQ(engine::TempFolder(), temp.cacheHome() + QStringLiteral("/quillstrip"));
+    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
 }

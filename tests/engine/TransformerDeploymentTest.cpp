@@ -127,6 +127,7 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
         SCOPED_TRACE(c.name);
         TempEnvironment temp;
         const QString path = engine::DeployedTransformerPath();
+        QDir().mkpath(engine::ProgramFolder());
         if (!c.plant(path)) {
             std::cout << "skipped: " << c.name << '\n';
             continue;
@@ -151,13 +152,15 @@ TEST(TransformerDeployment, ReportsWhatCannotBeReplaced)
     engine::RemoveDeployedTransformer();
 }
 
-TEST(TransformerDeployment, RefusesAFolderThatIsNotPrivateAndWritesNothing)
+TEST(TransformerDeployment, NeverPlacesItInAFolderThatIsNotPrivate)
 {
     TempEnvironment temp;
     ASSERT_EQ(mkdir(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
     ASSERT_EQ(chmod(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
-    EXPECT_THROW(engine::DeployTransformer(Embedded), common::AppError);
+    engine::DeployTransformer(Embedded);
     EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
+    EXPECT_FALSE(engine::DeployedTransformerPath().startsWith(temp.privateFolder() + u'/'));
+    EXPECT_EQ(StateOf(engine::DeployedTransformerPath()).bytes, Embedded);
     engine::RemoveDeployedTransformer();
 }
 
@@ -168,6 +171,7 @@ TEST(TransformerDeployment, RemovalIsSilentAndComplete)
     engine::DeployTransformer(Embedded);
     engine::RemoveDeployedTransformer();
     EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
+    EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
 }
 
 TEST(TransformerDeployment, TheEmbeddedTransformerRunsOnceDeployed)

@@ -1,4 +1,5 @@
 // "Start Conversion": the input box goes through the transformer by way of the temporary files.
+#include "common/AppError.h"
 #include "common/HandlerRunner.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/RunFailure.h"
@@ -12,6 +13,23 @@
 
 namespace mainwin {
 
+namespace {
+
+// A transformer that cannot be placed is why the conversion failed: told once, at the end, and
+// no text is written for it.
+bool deployTransformer(const QByteArray& transformer, QString& failure)
+{
+    try {
+        engine::DeployTransformer(transformer);
+        return true;
+    } catch (const common::AppError& error) {
+        failure = error.description();
+        return false;
+    }
+}
+
+} // namespace
+
 void TextCommands::startConversion()
 {
     using common::exitHandler;
@@ -19,7 +37,8 @@ void TextCommands::startConversion()
     using common::Pointer;
 
     QByteArray transformer;
-    // Holds the fixed temporary names from writing the input until the result is read.
+    bool deployed = false;
+    // The conversion's own input and output files, removed with their folder when it ends.
     std::optional<engine::TempTextFiles> files(std::in_place);
     qint32 result = 0;
     // Stays set unless a result reaches the box: the user is told, instead of "Done." over nothing.
@@ -40,9 +59,14 @@ void TextCommands::startConversion()
                    {
                        {106, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
                        {108, [&] { transformer = engine::EmbeddedTransformer(); }},
-                       {110, [&] { engine::DeployTransformer(transformer); }},
+                       {110, [&] { deployed = deployTransformer(transformer, failure); }},
                        {118, [&] { m_window.Text2->setText({}); }},
-                       {120, [&] { files->writeInput(m_window.Text1->text()); }},
+                       {120,
+                        [&] {
+                            if (deployed) {
+                                files->writeInput(m_window.Text1->text());
+                            }
+                        }},
                        ifThen(122,
                               [&] { return files->inputExists(); },
                               {

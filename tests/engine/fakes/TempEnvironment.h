@@ -7,25 +7,17 @@
 
 namespace engine {
 
-/// Points TEMP at a fresh temporary folder while it lives and restores the old value afterwards, so
-/// a test's conversions never touch the real temporary folder.
+/// Points TEMP at a fresh temporary folder and the user's cache folder inside it, and unsets
+/// XDG_RUNTIME_DIR, while it lives; restores the old values afterwards. So a test's conversions
+/// never touch the real temporary, runtime or cache folders.
 class TempEnvironment
 {
 public:
     TempEnvironment()
-        : m_hadTemp(qEnvironmentVariableIsSet("TEMP"))
-        , m_oldTemp(qgetenv("TEMP"))
     {
         qputenv("TEMP", QFile::encodeName(m_base.path()));
-    }
-
-    ~TempEnvironment()
-    {
-        if (m_hadTemp) {
-            qputenv("TEMP", m_oldTemp);
-        } else {
-            qunsetenv("TEMP");
-        }
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));
+        qunsetenv("XDG_RUNTIME_DIR");
     }
 
     TempEnvironment(const TempEnvironment&) = delete;
@@ -41,10 +33,43 @@ public:
         return m_base.path() + QStringLiteral("/quillstrip-") + QString::number(geteuid());
     }
 
+    /// The folder XDG_CACHE_HOME names (not made).
+    QString cacheHome() const { return m_base.path() + QStringLiteral("/cache"); }
+
 private:
+    // Sets the variable back as it was when this object ends.
+    class Restored
+    {
+    public:
+        explicit Restored(const char* name)
+            : m_name(name)
+            , m_wasSet(qEnvironmentVariableIsSet(name))
+            , m_value(qgetenv(name))
+        {}
+
+        ~Restored()
+        {
+            if (m_wasSet) {
+                qputenv(m_name, m_value);
+            } else {
+                qunsetenv(m_name);
+            }
+        }
+
+        Restored(const Restored&) = delete;
+
+        Restored& operator=(const Restored&) = delete;
+
+    private:
+        const char* m_name;
+        bool m_wasSet;
+        QByteArray m_value;
+    };
+
+    Restored m_temp{"TEMP"};
+    Restored m_cache{"XDG_CACHE_HOME"};
+    Restored m_runtime{"XDG_RUNTIME_DIR"};
     QTemporaryDir m_base;
-    bool m_hadTemp;
-    QByteArray m_oldTemp;
 };
 
 } // namespace engine

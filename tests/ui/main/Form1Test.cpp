@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -413,10 +414,10 @@ private slots:
         QCOMPARE(filesLeftInTemp(), QStringList());
     }
 
-    void refusedTemporaryFolderIsReportedAndNotCalledDone()
+    void temporaryFolderAnotherUserPlantedIsPassedOver()
     {
 #ifdef Q_OS_UNIX
-        // Someone else's idea of the private folder: readable by others, so it is refused.
+        // Someone else's idea of the private folder: readable by others, so it gets no text.
         const QString folder = m_temp->filePath(QStringLiteral("quillstrip-%1").arg(::getuid()));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(folder,
@@ -424,10 +425,33 @@ private slots:
                                           QFile::ReadOther | QFile::ExeOther));
         Form1& window = form();
         window.Text1->setText(QStringLiteral("abc"));
-        m_ui->answerMessageBox().answerMessageBox().answerMessageBox();
+        m_ui->answerMessageBox();
         window.PushButton2->click();
-        QCOMPARE(errorReportLines(), (QStringList{"110", "120"}));
-        QVERIFY(m_ui->messageTexts().last().startsWith(QStringLiteral("The conversion failed.")));
+        QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(window.Text2->text(), QStringLiteral("abc\r\n"));
+        QVERIFY(QDir(folder).isEmpty());
+#else
+        QSKIP("The private temporary folder exists on POSIX only.");
+#endif
+    }
+
+    void noUsableTemporaryFolderIsOneMessage()
+    {
+#ifdef Q_OS_UNIX
+        const QString missing = m_temp->filePath(QStringLiteral("missing"));
+        qputenv("TEMP", QFile::encodeName(missing));
+        QFile notAFolder(m_temp->filePath(QStringLiteral("file")));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", cacheHome); });
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("abc"));
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(m_ui->messageTexts().size(), 1);
+        QVERIFY(m_ui->messageTexts().value(0).startsWith(QStringLiteral("The conversion failed.")));
+        QVERIFY(m_ui->messageTexts().value(0).contains(missing));
         QCOMPARE(m_transformer->starts, 0);
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
 #else

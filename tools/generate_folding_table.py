@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Generates transformer/FoldingTable.cpp: the ASCII spelling of every Unicode code point.
 
-The rule, applied to each code point on its own:
+The rule, applied to each code point on its own; the first step that decides wins:
   1. ASCII (U+0000..U+007F) stays as it is.
   2. Combining marks (general category Mn, Mc, Me) and invisible format characters (Cf) map to
      nothing, so decomposed text folds like precomposed text and a soft hyphen disappears.
@@ -9,44 +9,77 @@ The rule, applied to each code point on its own:
   4. ICU's Latin-ASCII transliteration (`uconv -x Latin-ASCII`) when it is printable ASCII.
   5. For characters of the Latin and Common scripts only: python3-unidecode's transliteration
      when it is printable ASCII and not empty.
-  6. Anything else: "?".
+  6. For characters of the Latin script: the letters their Unicode name spells
+     (tools/letter_names.py): "LATIN SMALL LETTER R ROTUNDA" is "r". A capital whose small letter
+     this step decided reads as that letter, before steps 4 and 5: "Ɯ" is "M" as "ɯ" is "m".
+  7. For a small letter whose transliteration holds a capital: that transliteration in lower case.
+  8. For characters of the Common script: circled digits and numbers as their digits, and
+     ornamental or mirrored punctuation as the ASCII sign it stands for.
+  9. Anything else: "?".
 "Printable ASCII" is U+0020..U+007E: a transliteration that holds a control character (unidecode
-spells U+2028 as a line feed) would change the line structure of the output. Upper-case letters
-(Lu) get their result in upper case, so "Ɋ" never reads "q".
+spells U+2028 as a line feed) would change the line structure of the output.
+
+Cased letters (Lu, Lt, Ll) keep their case and stay letters: a capital's spelling starts with a
+capital, a small letter's (small capitals aside) holds none, and either is made of letters, or
+is "?". Steps 4 and 5 give capitals their result in upper case ("Ɋ" never reads "q"); a
+transliteration that still breaks the rule passes to steps 6 and 7, else gives "?". Click letters
+keep the sign they look like ("ʘ" is "@").
 
 Needs icu-devtools, python3-unidecode and unicode-data (Debian). Run from anywhere:
-    tools/generate_folding_table.py
-It rewrites transformer/FoldingTable.cpp and tests/transformer/UnicodeFacts.inc.
+    tools/generate_folding_table.py           rewrites transformer/FoldingTable.cpp and
+                                              tests/transformer/UnicodeFacts.inc
+    tools/generate_folding_table.py --check   fails when either differs from what it would write
 """
 
+import collections
 import os
+import re
 import subprocess
 import sys
 
 import unidecode
 
+from letter_names import letters_of_name
+
 UNICODE_DATA = "/usr/share/unicode/UnicodeData.txt"
 SCRIPTS = "/usr/share/unicode/Scripts.txt"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TABLE_PATH = os.path.join(ROOT, "transformer", "FoldingTable.cpp")
+FACTS_PATH = os.path.join(ROOT, "tests", "transformer", "UnicodeFacts.inc")
 BLOCK_BITS = 7
 MAX_CODE_POINT = 0x10FFFF
 
-# Cases where both transliterations are plainly wrong for a reader; keep this list short.
+# Cases where every rule is plainly wrong for a reader; keep this list short.
 EXCEPTIONS = {
+    0x0085: (" ", "a next-line control inside a line is white space, not an unknown character"),
     0x018E: ("E", "turned E is a letter E; unidecode's '3' is a digit"),
     0x018F: ("E", "Azerbaijani schwa is written E without its marks; unidecode's '@' is no letter"),
     0x01DD: ("e", "turned e is a letter e; unidecode's '@' is no letter"),
     0x0259: ("e", "Azerbaijani schwa is written e without its marks; unidecode's '@' is no letter"),
+    0x2103: ("degC", "degree Celsius, spelled like the degree sign's 'deg'"),
+    0x2109: ("degF", "degree Fahrenheit, spelled like the degree sign's 'deg'"),
     0x210C: ("H", "black-letter capital H; unidecode's 'x' names another letter"),
+    0x214D: ("A/S", "the Danish company abbreviation it is drawn from"),
     0x2028: (" ", "a line separator inside a line is white space, not an unknown character"),
     0x2029: (" ", "a paragraph separator inside a line is white space, not an unknown character"),
     0xFFFD: ("?", "a malformed input unit shows as one '?' like any other unknown character"),
 }
 
+MARKS_AND_FORMAT = ("Mn", "Mc", "Me", "Cf")
+NOT_CHARACTERS = ("Cn", "Cs", "Co")
+CASED = ("Lu", "Lt", "Ll")
 
-def read_categories():
-    """General category of every assigned code point, ranges included."""
-    categories = {}
+# Words that dress a punctuation sign up without changing which sign it is.
+SIGN_ORNAMENTS = {"ORNAMENT", "ORNATE", "HEAVY", "MEDIUM", "LIGHT", "FLATTENED", "SANS-SERIF",
+                  "TURNED", "REVERSED"}
+
+Character = collections.namedtuple("Character", "name category numeric decomposition lower")
+
+
+def read_characters():
+    """Every assigned code point (ranges included) with its name, category, numeric value,
+    canonical decomposition and small letter."""
+    characters = {}
     range_start = None
     with open(UNICODE_DATA, encoding="utf-8") as data:
         for line in data:
@@ -57,20 +90,13 @@ def read_categories():
                 continue
             if name.endswith(", Last>"):
                 for c in range(range_start, code + 1):
-                    categories[c] = category
+                    characters[c] = Character("", category, "", [], None)
                 continue
-            categories[code] = category
-    return categories
-
-
-def read_decompositions():
-    decompositions = {}
-    with open(UNICODE_DATA, encoding="utf-8") as data:
-        for line in data:
-            fields = line.split(";")
-            if fields[5] and not fields[5].startswith("<"):
-                decompositions[int(fields[0], 16)] = [int(x, 16) for x in fields[5].split()]
-    return decompositions
+            decomposition = fields[5].split()
+            canonical = [] if fields[5].startswith("<") else [int(x, 16) for x in decomposition]
+            lower = int(fields[13], 16) if fields[13] else None
+            characters[code] = Character(name, category, fields[8], canonical, lower)
+    return characters
 
 
 def read_scripts():
@@ -91,6 +117,35 @@ def is_printable_ascii(text):
     return all(0x20 <= ord(ch) <= 0x7E for ch in text)
 
 
+def is_ascii_letter(ch):
+    return "a" <= ch <= "z" or "A" <= ch <= "Z"
+
+
+def is_ascii_sign(text):
+    return text not in ("", "?") and all(0x21 <= ord(c) <= 0x7E and not c.isalnum() for c in text)
+
+
+def is_click(character):
+    return "CLICK" in character.name.split()
+
+
+def is_small_capital(character):
+    return "SMALL CAPITAL" in character.name
+
+
+def keeps_case(text, character):
+    """Whether text may spell this character: any text for an uncased one; for a cased letter
+    "?" or letters (an apostrophe may stand among them, as in "'n") in the letter's case."""
+    if character.category not in CASED or text == "?" or is_click(character):
+        return True
+    letters = text.replace("'", "")
+    if not letters or not all(is_ascii_letter(ch) for ch in letters):
+        return False
+    if character.category in ("Lu", "Lt"):
+        return text[0].isupper()
+    return is_small_capital(character) or not any(ch.isupper() for ch in text)
+
+
 def icu_transliterations(code_points):
     """Latin-ASCII of each code point, each on a line of its own so no rule sees a neighbour."""
     text = "".join(chr(c) + "\n" for c in code_points)
@@ -102,32 +157,123 @@ def icu_transliterations(code_points):
     return dict(zip(code_points, lines))
 
 
-def fold_table():
-    categories = read_categories()
-    scripts = read_scripts()
-    candidates = [c for c, cat in sorted(categories.items())
-                  if c >= 0x80 and cat not in ("Mn", "Mc", "Me", "Cf", "Cs", "Co", "Cn")]
-    icu = icu_transliterations(candidates)
-    table = {}
-    for c in range(MAX_CODE_POINT + 1):
-        category = categories.get(c, "Cn")
-        if c < 0x80:
-            folded = chr(c)
-        elif category in ("Mn", "Mc", "Me", "Cf"):
-            folded = ""
-        elif c in EXCEPTIONS:
-            folded = EXCEPTIONS[c][0]
-        elif c in icu and is_printable_ascii(icu[c]):
-            folded = icu[c]
-        elif c in icu and scripts.get(c) in ("Latin", "Common"):
-            spelled = unidecode.unidecode(chr(c))
-            folded = spelled if spelled and is_printable_ascii(spelled) else "?"
+def enclosed_number(character):
+    """A circled digit or number, dingbat ones included, as its digits: "❶" is "1"."""
+    words = character.name.split()
+    if character.category != "No" or "CIRCLED" not in words or not {"DIGIT", "NUMBER"} & set(words):
+        return None
+    return character.numeric if character.numeric.isdigit() else None
+
+
+def ornamented_sign(name, sign_names):
+    """The ASCII sign that an ornamental or mirrored form of punctuation stands for: "❨" is "(",
+    "⁏" is ";". A quotation mark ornament is a single or a double quote."""
+    words = name.split()
+    if not SIGN_ORNAMENTS.intersection(words):
+        return None
+    core = [w for w in words if w not in SIGN_ORNAMENTS]
+    if core[-2:] == ["QUOTATION", "MARK"]:
+        return "'" if "SINGLE" in core else '"'
+    return sign_names.get(" ".join(core))
+
+
+class Folder:
+    """Decides the spelling of each code point by the rule above, and which step decided it."""
+
+    def __init__(self):
+        self.characters = read_characters()
+        self.scripts = read_scripts()
+        self.icu = icu_transliterations(
+            [c for c, ch in sorted(self.characters.items())
+             if c >= 0x80 and ch.category not in MARKS_AND_FORMAT + NOT_CHARACTERS])
+        # Letter and sign names come from what the rule decides without them.
+        self.letter_names = {}
+        self.letter_name_sources = set()
+        self.sign_names = {}
+        first = {c: self.decide(c)[0] for c in self.characters}
+        self.letter_names, self.letter_name_sources = self.spelled_letter_names(first)
+        self.sign_names = self.sign_names_of(first)
+
+    def spelled_letter_names(self, folded):
+        """Letter names spelled out in Unicode names (ESH, SCHWA) with the letters their plain
+        small letter folds to, so that "ESH WITH CURL" reads as "ʃ" does; and those letters."""
+        names = {}
+        sources = set()
+        for c, ch in self.characters.items():
+            match = re.fullmatch(r"LATIN SMALL LETTER ([A-Z]{3,})", ch.name)
+            if match and folded[c].isalpha() and folded[c].islower():
+                names[match.group(1)] = folded[c]
+                sources.add(c)
+        return names, sources
+
+    def sign_names_of(self, folded):
+        """The names of the ASCII signs and of the punctuation that folds to ASCII signs."""
+        return {ch.name: folded[c] for c, ch in self.characters.items()
+                if (c < 0x80 or ch.category.startswith("P")) and is_ascii_sign(folded[c])}
+
+    def transliteration(self, c, character):
+        if c in self.icu and is_printable_ascii(self.icu[c]):
+            spelled, step = self.icu[c], "ICU Latin-ASCII"
+        elif c in self.icu and self.scripts.get(c) in ("Latin", "Common"):
+            spelled, step = unidecode.unidecode(chr(c)), "unidecode"
+            if not spelled or not is_printable_ascii(spelled):
+                return None, None
         else:
-            folded = "?"
-        if category == "Lu":
-            folded = folded.upper()
-        table[c] = folded
-    return table, categories
+            return None, None
+        return (spelled.upper() if character.category == "Lu" else spelled), step
+
+    def small_letter_of_name_rule(self, c, character):
+        """The spelling of a capital's small letter when the name rule decided that one: the
+        transliteration was wrong for the pair, so "Ɯ" reads "M" like "ɯ" reads "m"."""
+        if character.category != "Lu" or not character.lower:
+            return None
+        small, step = self.decide(character.lower)
+        return small if step == "name rule" else None
+
+    def decide(self, c):
+        """(spelling, step) of code point c."""
+        character = self.characters.get(c, Character("", "Cn", "", [], None))
+        if c < 0x80:
+            return chr(c), "ASCII"
+        if character.category in NOT_CHARACTERS:
+            return "?", "unassigned, surrogate or private use"
+        if character.category in MARKS_AND_FORMAT:
+            return "", "mark or format character"
+        if c in EXCEPTIONS:
+            return EXCEPTIONS[c][0], "exception"
+        small = self.small_letter_of_name_rule(c, character)
+        if small:
+            return small.upper(), "name rule, as its small letter"
+        spelled, step = self.transliteration(c, character)
+        if spelled is not None and keeps_case(spelled, character):
+            return spelled, step
+        script = self.scripts.get(c)
+        # A plain letter named by a spelled-out letter name is where that name's reading comes
+        # from, not something the name rule decides.
+        if script == "Latin" and c not in self.letter_name_sources:
+            letters = letters_of_name(character.name, self.letter_names)
+            if letters and keeps_case(letters, character):
+                return letters, "name rule"
+        if spelled and character.category == "Ll" and keeps_case(spelled.lower(), character):
+            return spelled.lower(), "lower-case form"
+        if script == "Common":
+            number = enclosed_number(character)
+            if number:
+                return number, "circled digits"
+            sign = ornamented_sign(character.name, self.sign_names)
+            if sign:
+                return sign, "ornamental punctuation"
+        return "?", "no plain form"
+
+
+def fold_table(folder):
+    """The spelling of every code point, and how many code points each step decided."""
+    table = {}
+    steps = collections.Counter()
+    for c in range(MAX_CODE_POINT + 1):
+        table[c], step = folder.decide(c)
+        steps[step] += 1
+    return table, steps
 
 
 def c_string(text):
@@ -140,7 +286,8 @@ def c_string(text):
     return '"' + "".join(escape(ch) for ch in text) + '"'
 
 
-def write_table(table, path):
+def render_table(table):
+    """FoldingTable.cpp's text, and its number of spellings, of blocks and its longest spelling."""
     strings = sorted(set(table.values()), key=lambda s: (len(s), s))
     longest = max(len(s) for s in strings)
     if longest > 15:
@@ -155,66 +302,102 @@ def write_table(table, path):
             block_index[block] = len(blocks)
             blocks.append(block)
         stage1.append(block_index[block])
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("// Generated by tools/generate_folding_table.py; do not edit.\n")
-        out.write('#include "FoldingTable.h"\n\nnamespace transformer {\n\n')
-        out.write(f"static_assert(kFoldBlockBits == {BLOCK_BITS});\n\n")
-        out.write(f"const FoldEntry kFoldEntries[{len(strings)}] = {{\n")
-        for s in strings:
-            out.write(f"    {{{len(s)}, {c_string(s)}}},\n")
-        out.write("};\n\n")
-        out.write(f"const std::uint16_t kFoldBlocks[{len(blocks)}][{1 << BLOCK_BITS}] = {{\n")
-        for block in blocks:
-            out.write("    {" + ",".join(str(i) for i in block) + "},\n")
-        out.write("};\n\n")
-        out.write(f"const std::uint16_t kFoldBlockOfCodePoint[{len(stage1)}] = {{\n")
-        for i in range(0, len(stage1), 32):
-            out.write("    " + ",".join(str(b) for b in stage1[i:i + 32]) + ",\n")
-        out.write("};\n\n} // namespace transformer\n")
-    return len(strings), len(blocks), longest
+    out = ["// Generated by tools/generate_folding_table.py; do not edit.\n",
+           '#include "transformer/FoldingTable.h"\n\nnamespace transformer {\n\n',
+           f"static_assert(kFoldBlockBits == {BLOCK_BITS});\n\n",
+           f"const FoldEntry kFoldEntries[{len(strings)}] = {{\n"]
+    out += [f"    {{{len(s)}, {c_string(s)}}},\n" for s in strings]
+    out.append("};\n\n")
+    out.append(f"const std::uint16_t kFoldBlocks[{len(blocks)}][{1 << BLOCK_BITS}] = {{\n")
+    out += ["    {" + ",".join(str(i) for i in block) + "},\n" for block in blocks]
+    out.append("};\n\n")
+    out.append(f"const std::uint16_t kFoldBlockOfCodePoint[{len(stage1)}] = {{\n")
+    out += ["    " + ",".join(str(b) for b in stage1[i:i + 32]) + ",\n"
+            for i in range(0, len(stage1), 32)]
+    out.append("};\n\n} // namespace transformer\n")
+    return "".join(out), (len(strings), len(blocks), longest)
 
 
-def base_letter(c, decompositions):
+def base_letter(c, characters):
     """The first character of the full canonical decomposition."""
-    while c in decompositions:
-        c = decompositions[c][0]
+    while c in characters and characters[c].decomposition:
+        c = characters[c].decomposition[0]
     return c
 
 
 LATIN_LETTER_BLOCKS = [(0x00C0, 0x024F), (0x1E00, 0x1EFF)]
 
 
-def write_facts(categories, path):
-    decompositions = read_decompositions()
+def code_point_list(name, codes, comment):
+    out = [f"// {comment}\ninline constexpr char32_t {name}[] = {{\n"]
+    out += ["    " + ", ".join(f"0x{c:04X}" for c in codes[i:i + 12]) + ",\n"
+            for i in range(0, len(codes), 12)]
+    out.append("};\n\n")
+    return "".join(out)
+
+
+def render_facts(characters):
+    """UnicodeFacts.inc's text: the code points the table's tests check, by kind."""
     decomposable = []
     for first, last in LATIN_LETTER_BLOCKS:
         for c in range(first, last + 1):
-            if not categories.get(c, "Cn").startswith("L") or c not in decompositions:
+            character = characters.get(c)
+            if not (character and character.category.startswith("L") and character.decomposition):
                 continue
-            base = base_letter(c, decompositions)
+            base = base_letter(c, characters)
             if base < 0x80 and chr(base).isalpha():
                 decomposable.append((c, base))
-    upper = [c for c, cat in sorted(categories.items()) if cat == "Lu"]
-    marks = [c for c, cat in sorted(categories.items()) if cat in ("Mn", "Mc", "Me")]
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("// Generated by tools/generate_folding_table.py from UnicodeData.txt; do not edit.\n")
-        out.write("// Latin letters whose canonical decomposition starts with an ASCII letter.\n")
-        out.write("inline constexpr DecomposableLetter kDecomposableLatinLetters[] = {\n")
-        for c, base in decomposable:
-            out.write(f"    {{0x{c:04X}, '{chr(base)}'}},\n")
-        out.write("};\n\n")
-        for name, codes in (("kUpperCaseLetters", upper), ("kCombiningMarks", marks)):
-            out.write(f"inline constexpr char32_t {name}[] = {{\n")
-            for i in range(0, len(codes), 12):
-                out.write("    " + ", ".join(f"0x{c:04X}" for c in codes[i:i + 12]) + ",\n")
-            out.write("};\n\n")
+
+    def having(test):
+        return [c for c, ch in sorted(characters.items()) if test(ch)]
+
+    out = ["// Generated by tools/generate_folding_table.py from UnicodeData.txt; do not edit.\n",
+           "// Latin letters whose canonical decomposition starts with an ASCII letter.\n",
+           "inline constexpr DecomposableLetter kDecomposableLatinLetters[] = {\n"]
+    out += [f"    {{0x{c:04X}, '{chr(base)}'}},\n" for c, base in decomposable]
+    out.append("};\n\n")
+    # Click letters keep the sign they look like ("ʘ" is "@"), so no cased list holds them.
+    lists = [
+        ("kUpperCaseLetters", "Capital letters.", lambda ch: ch.category == "Lu"),
+        ("kTitleCaseLetters", "Title-case letters: a capital joined to small letters.",
+         lambda ch: ch.category == "Lt"),
+        ("kLowerCaseLetters", "Small letters, small capitals aside.",
+         lambda ch: ch.category == "Ll" and not is_small_capital(ch)),
+        ("kSmallCapitalLetters", "Small capitals, spelled in capitals.",
+         lambda ch: ch.category == "Ll" and is_small_capital(ch)),
+    ]
+    for name, comment, test in lists:
+        out.append(code_point_list(name, having(lambda ch: test(ch) and not is_click(ch)), comment))
+    marks = having(lambda ch: ch.category in ("Mn", "Mc", "Me"))
+    out.append(code_point_list("kCombiningMarks", marks, "Combining marks."))
+    return "".join(out)
 
 
 def main():
-    table, categories = fold_table()
-    counts = write_table(table, os.path.join(ROOT, "transformer", "FoldingTable.cpp"))
-    write_facts(categories, os.path.join(ROOT, "tests", "transformer", "UnicodeFacts.inc"))
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        sys.exit("usage: generate_folding_table.py [--check]")
+    folder = Folder()
+    table, steps = fold_table(folder)
+    table_text, counts = render_table(table)
+    outputs = {TABLE_PATH: table_text, FACTS_PATH: render_facts(folder.characters)}
+    stale = []
+    for path, text in outputs.items():
+        with open(path, encoding="utf-8") as current:
+            if current.read() == text:
+                continue
+        if check:
+            stale.append(os.path.relpath(path, ROOT))
+        else:
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+    if stale:
+        sys.exit("not what tools/generate_folding_table.py writes: " + ", ".join(stale))
+    if check:
+        return
     print("%d spellings, %d blocks, longest %d characters" % counts)
+    for step, count in sorted(steps.items(), key=lambda item: -item[1]):
+        print(f"{count:9d}  {step}")
 
 
 if __name__ == "__main__":

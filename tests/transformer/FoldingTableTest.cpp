@@ -1,5 +1,6 @@
 #include "transformer/Folding.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -31,6 +32,43 @@ bool isPrintableAscii(std::string_view text)
     return true;
 }
 
+bool isCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isSmall(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+// Letters, an apostrophe among them at most ("'n").
+bool spellsLetters(std::string_view text)
+{
+    const auto letter = [](char c) { return isCapital(c) || isSmall(c); };
+    return std::ranges::any_of(text, letter) &&
+           std::ranges::all_of(text, [&](char c) { return letter(c) || c == '\''; });
+}
+
+// A cased letter folds to letters in its case, or to "?" when it has no plain form.
+bool foldsAsLetters(char32_t c)
+{
+    const std::string_view folded = transformer::foldCharacter(c);
+    return folded == "?" || spellsLetters(folded);
+}
+
+bool foldsAsCapital(char32_t c)
+{
+    const std::string_view folded = transformer::foldCharacter(c);
+    return folded == "?" || (spellsLetters(folded) && isCapital(folded.front()));
+}
+
+bool foldsAsSmall(char32_t c)
+{
+    const std::string_view folded = transformer::foldCharacter(c);
+    return folded == "?" || (spellsLetters(folded) && std::ranges::none_of(folded, isCapital));
+}
+
 } // namespace
 
 TEST(FoldingTable, AsciiStaysAndEverythingElseBecomesPrintableAscii)
@@ -53,6 +91,18 @@ TEST(FoldingTable, UpperCaseLettersStayUpperCase)
         for (const char folded : transformer::foldCharacter(c))
             EXPECT_FALSE(folded >= 'a' && folded <= 'z') << hex(c);
     }
+}
+
+TEST(FoldingTable, CasedLettersStayLettersInTheirCase)
+{
+    for (const char32_t c : kUpperCaseLetters)
+        EXPECT_TRUE(foldsAsCapital(c)) << hex(c);
+    for (const char32_t c : kTitleCaseLetters)
+        EXPECT_TRUE(foldsAsCapital(c)) << hex(c);
+    for (const char32_t c : kLowerCaseLetters)
+        EXPECT_TRUE(foldsAsSmall(c)) << hex(c);
+    for (const char32_t c : kSmallCapitalLetters)
+        EXPECT_TRUE(foldsAsLetters(c)) << hex(c);
 }
 
 TEST(FoldingTable, CombiningMarksVanish)
@@ -118,10 +168,63 @@ const FoldCase kFoldCases[] = {
     {0x2060, ""},
     {0x202E, ""},
     {0xFEFF, ""},
+    // Letters read from their names: drawn forms fold to their letter, small capitals stay
+    // capitals, ligatures give their letters.
+    {U'ꝛ', "r"},
+    {U'ꜩ', "tz"},
+    {U'Ꜩ', "TZ"},
+    {U'ᴐ', "O"},
+    {U'ᴀ', "A"},
+    {U'ʀ', "R"},
+    {U'ↄ', "c"},
+    {U'Ↄ', "C"},
+    {U'ⱶ', "h"},
+    {U'ꟻ', "F"},
+    {U'ₔ', "e"},
+    {U'ɥ', "h"},
+    {U'ɯ', "m"},
+    {U'Ɯ', "M"},
+    {U'ʌ', "v"},
+    {U'Ʌ', "V"},
+    {U'ɚ', "e"},
+    {U'ʚ', "e"},
+    {U'ʨ', "tc"},
+    {U'ᴔ', "oe"},
+    // A small letter whose transliteration is a capital takes it in small.
+    {U'ʃ', "s"},
+    {U'ʒ', "z"},
+    {U'ɸ', "f"},
+    // Names that spell no letters, and letters that look like a sign.
+    {U'Ɂ', "?"},
+    {U'ʔ', "?"},
+    {U'ʼ', "'"},
+    {U'ǃ', "!"},
+    {U'ʘ', "@"},
+    {U'ŉ', "'n"},
+    // Circled digits, dingbat ones included.
+    {U'❶', "1"},
+    {U'❿', "10"},
+    {U'➀', "1"},
+    {U'➓', "10"},
+    {U'①', "1"},
+    {U'⑴', "(1)"},
+    // Ornamental and mirrored punctuation.
+    {U'❨', "("},
+    {U'❮', "\""},
+    {U'❰', "<"},
+    {U'❴', "{"},
+    {U'❛', "'"},
+    {U'⁏', ";"},
+    {U'⅋', "&"},
+    {U'﴾', "("},
     // Hand-written exceptions.
     {U'Ə', "E"},
     {U'ə', "e"},
     {0x2028, " "},
+    {0x0085, " "},
+    {U'℃', "degC"},
+    {U'℉', "degF"},
+    {U'⅍', "A/S"},
     // No plain form: one "?" each.
     {U'α', "?"},
     {U'Ж', "?"},

@@ -1,8 +1,35 @@
 #include "engine/RunFailure.h"
 
+#include "transformer/Program.h"
+
 namespace engine {
 
-QString describeRunFailure(qint32 status, const ProcessRunner& runner)
+namespace {
+
+// "DavadovuDiDuzid: <path>: <reason>" as the user reads it: the helper's name says nothing to
+// them, and the input is named by the caller already.
+QString diagnosticInUsersWords(QString diagnostic, const QString& input, const QString& output)
+{
+    const QString program = QString::fromLatin1(transformer::kProgramName) + QStringLiteral(": ");
+    if (diagnostic.startsWith(program)) {
+        diagnostic.remove(0, program.size());
+    }
+    const QString aboutInput = input + QStringLiteral(": ");
+    if (diagnostic.startsWith(aboutInput)) {
+        return diagnostic.mid(aboutInput.size());
+    }
+    if (diagnostic.startsWith(output + QStringLiteral(": "))) {
+        return QStringLiteral("cannot write ") + diagnostic;
+    }
+    return diagnostic;
+}
+
+} // namespace
+
+QString describeRunFailure(qint32 status,
+                           const ProcessRunner& runner,
+                           const QString& input,
+                           const QString& output)
 {
     if (status < 0) {
         return QStringLiteral("The converter could not be started (error %1).")
@@ -11,9 +38,9 @@ QString describeRunFailure(qint32 status, const ProcessRunner& runner)
     if (status == 0) {
         return QStringLiteral("The converter produced no result.");
     }
-    const QString diagnostic = runner.standardErrorText();
+    const QString diagnostic = runner.standardErrorText().trimmed();
     return diagnostic.isEmpty() ? QStringLiteral("The converter ended with status %1.").arg(status)
-                                : diagnostic;
+                                : diagnosticInUsersWords(diagnostic, input, output);
 }
 
 } // namespace engine

@@ -6,9 +6,14 @@
 
 namespace engine {
 
-/// Why a transformer run left no result, as one sentence for the user: the start error when it
-/// could not start (`status` below 0), else the transformer's own diagnostic, else its exit status;
-/// for status 0 (a clean end that wrote nothing) "The converter produced no result.".
-QString describeRunFailure(qint32 status, const ProcessRunner& runner);
+/// Why a transformer run from `input` into `output` left no result, in words for the user: the
+/// start error when it could not start (`status` below 0); else the transformer's own diagnostic
+/// without its program name, as the reason alone when it is about the input (which the caller
+/// names) and as "cannot write <output>: <reason>" when it is about the output; else its exit
+/// status. For status 0 (a clean end that wrote nothing) "The converter produced no result.".
+QString describeRunFailure(qint32 status,
+                           const ProcessRunner& runner,
+                           const QString& input,
+                           const QString& output);
 
 } // namespace engine

@@ -25,11 +25,22 @@ TEST(RunFailure, SaysWhyARunLeftNoResult)
          "Permission denied",
          "The converter could not be started (error 70)."},
         {"ended cleanly but wrote nothing", 0, 0, {}, "The converter produced no result."},
-        {"failed with its own diagnostic",
-         2,
+        {"input failed: the reason alone",
+         1,
          0,
-         "DavadovuDiDuzid: /tmp/in: disk full",
-         "DavadovuDiDuzid: /tmp/in: disk full"},
+         "DavadovuDiDuzid: /in/a b.txt: Permission denied\n",
+         "Permission denied"},
+        {"output failed: the output named",
+         1,
+         0,
+         "DavadovuDiDuzid: /out/a b.txt: No space left on device\n",
+         "cannot write /out/a b.txt: No space left on device"},
+        {"a diagnostic about neither file, without the program name",
+         1,
+         0,
+         "DavadovuDiDuzid: out of memory",
+         "out of memory"},
+        {"some other program's words as they are", 1, 0, "Killed", "Killed"},
         {"failed silently", 2, 0, {}, "The converter ended with status 2."},
         {"ended by a signal", 137, 0, {}, "The converter ended with status 137."},
     };
@@ -38,6 +49,9 @@ TEST(RunFailure, SaysWhyARunLeftNoResult)
         FakeProcessRunner runner;
         runner.failStartWith = c.startError;
         runner.diagnostic = c.diagnostic;
-        EXPECT_EQ(engine::describeRunFailure(c.status, runner), c.expected);
+        EXPECT_EQ(
+            engine::describeRunFailure(
+                c.status, runner, QStringLiteral("/in/a b.txt"), QStringLiteral("/out/a b.txt")),
+            c.expected);
     }
 }

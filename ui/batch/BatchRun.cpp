@@ -1,6 +1,7 @@
 #include "ui/batch/BatchRun.h"
 
 #include "batch/InPlaceReplacement.h"
+#include "batch/PathNames.h"
 #include "batch/SameFile.h"
 #include "common/AppError.h"
 #include "common/EventPump.h"
@@ -137,15 +138,17 @@ void BatchRun::convertEntry(const common::HandlerRunner& run, int position, int 
 // A result path that names the input itself (however spelt) is converted in place.
 void BatchRun::convert(const QString& input, const QString& result, int fileCount)
 {
+    if (!isConvertible(input))
+        return;
     if (IsSameFile(input, result)) {
         convertInPlace(input, fileCount);
         return;
     }
     const qint32 status = runTransformer(input, result, fileCount);
     if (status != 0)
-        noteFailure(input, status);
+        noteRunFailure(input, result, status);
     else if (!common::FileExists(result))
-        m_failures.append(input + QStringLiteral(": no result was written to ") + result);
+        noteFailure(input, QStringLiteral("no result was written to ") + ShownPath(result));
 }
 
 // The converted text replaces the original only after the transformer has succeeded.
@@ -157,13 +160,13 @@ void BatchRun::convertInPlace(const QString& input, int fileCount)
         converted = CreateTempFileBeside(original);
         const qint32 status = runTransformer(input, converted, fileCount);
         if (status != 0) {
-            noteFailure(input, status);
+            noteRunFailure(input, converted, status);
             common::RemoveFile(converted);
             return;
         }
         ReplaceWithConverted(converted, original);
     } catch (const common::AppError& error) {
-        m_failures.append(input + QStringLiteral(": ") + error.description());
+        noteFailure(input, error.description());
         if (!converted.isEmpty())
             common::RemoveFile(converted);
     }
@@ -182,9 +185,24 @@ qint32 BatchRun::runTransformer(const QString& input, const QString& output, int
                                           fileCount);
 }
 
-void BatchRun::noteFailure(const QString& input, qint32 status)
+// A FIFO, socket, device or folder would keep the transformer waiting or fail it: not converted.
+bool BatchRun::isConvertible(const QString& input)
 {
-    m_failures.append(input + QStringLiteral(": ") + engine::describeRunFailure(status, m_runner));
+    if (!IsSpecialFile(input))
+        return true;
+    noteFailure(input, NotRegularFileReason());
+    return false;
+}
+
+void BatchRun::noteRunFailure(const QString& input, const QString& output, qint32 status)
+{
+    noteFailure(input, engine::describeRunFailure(status, m_runner, input, output));
+}
+
+// Each file not converted, as "<path>: <reason>", the path shown as the list shows it.
+void BatchRun::noteFailure(const QString& input, const QString& reason)
+{
+    m_failures.append(ShownPath(input) + QStringLiteral(": ") + reason);
 }
 
 // "Done." when every file was converted; otherwise how many failed, naming the first few.

@@ -43,7 +43,9 @@ private:
     void convert(const QString& input, const QString& result, int fileCount);
     void convertInPlace(const QString& input, int fileCount);
     qint32 runTransformer(const QString& input, const QString& output, int fileCount);
-    void noteFailure(const QString& input, qint32 status);
+    bool isConvertible(const QString& input);
+    void noteRunFailure(const QString& input, const QString& output, qint32 status);
+    void noteFailure(const QString& input, const QString& reason);
     void showOutcome(int fileCount);
 
     common::UiServices& m_ui;

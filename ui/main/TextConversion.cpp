@@ -73,8 +73,10 @@ void TextCommands::startConversion()
                                   {124,
                                    [&] {
                                        result = files->runTransformer(m_transformerRunner);
-                                       failure =
-                                           engine::describeRunFailure(result, m_transformerRunner);
+                                       failure = engine::describeRunFailure(result,
+                                                                            m_transformerRunner,
+                                                                            files->inputPath(),
+                                                                            files->outputPath());
                                    }},
                                   {126, [&] { files->removeInput(); }},
                                   ifThen(128,

@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -33,6 +38,22 @@ void writeFile(const QString& path, const QByteArray& bytes)
 void convertToUpperCase(const QString&, const QStringList& arguments)
 {
     writeFile(arguments.at(1), readAll(arguments.at(0)).toUpper());
+}
+
+// A Unix domain socket bound at `path`; the file stays when the socket is closed.
+bool makeSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // Files in `folder` besides the ones named, such as a temporary file left behind.
@@ -105,6 +126,7 @@ private slots:
     void neitherOptionSkipsEveryFile();
     void runLeavesTheListAndNoTransformerBehind();
     void realTransformerWritesAccentFreeCopies();
+    void realTransformerSkipsSpecialFilesAndNamesEveryFailure();
 };
 
 void BatchRunTest::emptyListChangesNothing()
@@ -215,8 +237,7 @@ void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
-    QCOMPARE(h.lastMessage(),
-             "1 of 1 files could not be converted:\r\n" + input + ": DavadovuDiDuzid: disk full");
+    QCOMPARE(h.lastMessage(), "1 of 1 files could not be converted:\r\n" + input + ": disk full");
 }
 
 void BatchRunTest::failuresAreCountedAndNamed()
@@ -351,6 +372,47 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     QCOMPARE(readAll(utf8), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(latin1), QByteArray("Garcon\r\n"));
     QCOMPARE(strayFiles(files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
+}
+
+// A FIFO would keep the transformer waiting for a writer, and the window with it.
+void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
+{
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    const QString out = files.filePath("out");
+    settings.write("Text1", out);
+    engine::QProcessRunner runner;
+    batch::Form2 window(ui, settings, runner, files.path());
+    const QString before = files.filePath("in/before.txt");
+    const QString pipe = files.filePath("in/pipe.txt");
+    const QString socket = files.filePath("in/socket.txt");
+    const QString gone = files.filePath("in/gone.txt");
+    const QString blocked = files.filePath("in/blocked.txt");
+    const QString lineBreak = files.filePath("in/line\nbreak.txt");
+    const QString after = files.filePath("in/after.txt");
+    writeFile(before, "caf\xC3\xA9");
+    writeFile(blocked, "text");
+    writeFile(lineBreak, "text");
+    writeFile(after, "na\xC3\xAFve");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(makeSocket(socket));
+    // A folder where the result would go.
+    QVERIFY(QDir().mkpath(out + "/blocked.txt"));
+    for (const QString& path : {before, pipe, socket, gone, blocked, lineBreak, after})
+        window.fileList().append(path);
+    QFile::remove(lineBreak);
+    ui.answerMessageBox();
+    window.findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(ui.messageTexts().last(),
+             "5 of 7 files could not be converted:\r\n" + pipe + ": not a regular file\r\n" +
+                 socket + ": not a regular file\r\n" + gone + ": No such file or directory\r\n" +
+                 blocked + ": cannot write " + out + "/blocked.txt: Is a directory\r\n" +
+                 files.filePath("in/line\\nbreak.txt") + ": No such file or directory");
+    QCOMPARE(readAll(out + "/before.txt"), QByteArray("cafe\r\n"));
+    QCOMPARE(readAll(out + "/after.txt"), QByteArray("naive\r\n"));
+    QVERIFY(!QFile::exists(out + "/pipe.txt"));
 }
 
 QTEST_MAIN(BatchRunTest)

@@ -396,7 +396,7 @@ private slots:
         const QStringList messages = m_ui->messageTexts();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].startsWith(QStringLiteral("The conversion failed.")));
-        QVERIFY(messages[0].contains(m_transformer->diagnostic));
+        QVERIFY(messages[0].endsWith(QStringLiteral("\r\r/tmp/in: disk full")));
         QVERIFY(window.Text2->text().isEmpty());
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
         QCOMPARE(filesLeftInTemp(), QStringList());

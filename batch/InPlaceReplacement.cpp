@@ -12,6 +12,7 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -37,16 +38,29 @@ void copyAccess(const QString& from, const QString& to)
         throw common::AppError(common::AppError::PermissionDenied,
                                QStringLiteral("Cannot set the permissions of %1").arg(to));
 #else
-    struct stat status;
-    const QByteArray fromName = QFile::encodeName(from);
     const QByteArray toName = QFile::encodeName(to);
-    if (::stat(fromName.constData(), &status) != 0 ||
-        ::chmod(toName.constData(), status.st_mode & 07777) != 0)
-        throw common::AppError(common::AppError::PermissionDenied,
-                               QStringLiteral("Cannot give %1 the permissions of %2: %3")
-                                   .arg(to, from, QString::fromLocal8Bit(std::strerror(errno))));
-    // Only a privileged user may hand a file to someone else; otherwise it stays ours.
-    [[maybe_unused]] const int ignored = ::chown(toName.constData(), status.st_uid, status.st_gid);
+    const auto fail = [&](int error) {
+        return common::AppError(common::AppError::PermissionDenied,
+                                QStringLiteral("Cannot give %1 the permissions of %2: %3")
+                                    .arg(to, from, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    struct stat status;
+    if (::stat(QFile::encodeName(from).constData(), &status) != 0)
+        throw fail(errno);
+    const int fd = ::open(toName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        throw fail(errno);
+    // Only a privileged user may hand a file to someone else; the group is kept wherever the user
+    // may set it (a group they belong to). Otherwise the file stays the user's own.
+    if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
+    }
+    // After the owner: changing it clears the set-user-id and set-group-id bits.
+    const bool modeSet = ::fchmod(fd, status.st_mode & 07777) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!modeSet)
+        throw fail(error);
 #endif
 }
 

@@ -1,0 +1,103 @@
+#include "batch/InPlaceReplacement.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using batch::CreateTempFileBeside;
+using batch::ReplaceWithConverted;
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+// A group that the converting user belongs to besides their own.
+constexpr gid_t SharedGroup = 4242;
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    return status;
+}
+
+// Runs the replacement of `target` in a child process as user 65534, member of SharedGroup.
+bool replaceAsGroupMember(const QString& target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {SharedGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(2);
+        try {
+            const QString converted = CreateTempFileBeside(target);
+            QFile file(converted);
+            if (!file.open(QIODevice::WriteOnly) || file.write("converted\r\n") != 11)
+                ::_exit(3);
+            file.close();
+            ReplaceWithConverted(converted, target);
+        } catch (...) {
+            ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// A file of a shared group, converted in place by a member who does not own it: the group and
+// the mode (set-group-id included) stay as they were; the owner becomes the converting user.
+TEST(InPlaceReplacement, KeepsTheGroupAndModeWhereTheUserMaySetThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user in a shared group";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString target = folder.filePath(QStringLiteral("shared.txt"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("original\r\n");
+    file.close();
+    const QByteArray name = QFile::encodeName(target);
+    ASSERT_EQ(::chown(name.constData(), 0, SharedGroup), 0);
+    ASSERT_EQ(::chmod(name.constData(), 02664), 0);
+
+    ASSERT_TRUE(replaceAsGroupMember(target));
+
+    const struct stat status = statusOf(target);
+    EXPECT_EQ(status.st_gid, SharedGroup);
+    EXPECT_EQ(status.st_mode & 07777, 02664u);
+    EXPECT_EQ(status.st_uid, Nobody);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("converted\r\n"));
+}
+
+TEST(InPlaceReplacement, AsRootKeepsTheOwnerToo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may hand a file to another user";
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("theirs.txt"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray name = QFile::encodeName(target);
+    ASSERT_EQ(::chown(name.constData(), Nobody, SharedGroup), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ReplaceWithConverted(CreateTempFileBeside(target), target);
+    const struct stat status = statusOf(target);
+    EXPECT_EQ(status.st_uid, Nobody);
+    EXPECT_EQ(status.st_gid, SharedGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}

@@ -1,13 +1,33 @@
 #include "common/SettingsKeys.h"
 
 #include "common/AppError.h"
+#include "common/FileHelpers.h"
 #include "common/PathHelpers.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace common {
 
-QString settings::desktopFolderDefault()
+namespace {
+
+QString withSeparator(const QString& folder)
 {
-    return GetDesktopFolder();
+    return folder.endsWith(NativeSeparator()) ? folder : folder + NativeSeparator();
+}
+
+} // namespace
+
+QString settings::outputFolderDefault()
+{
+    // Many Linux installs have no desktop folder; a first run must not propose a missing one.
+    const QString desktop = GetDesktopFolder();
+    if (IsFolder(desktop))
+        return desktop;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (IsFolder(documents))
+        return withSeparator(documents);
+    return withSeparator(QDir::homePath());
 }
 
 QString ReadSetting(const SettingsStore& store, const SettingKey& key)

@@ -16,10 +16,12 @@ struct SettingKey
 
 namespace settings {
 
-QString desktopFolderDefault();
+// The desktop folder (the XDG one, which may have a localised name) where it exists, else the
+// documents folder where that exists, else the home folder; with a trailing separator.
+QString outputFolderDefault();
 
-// The output folder of the batch window; default: the desktop with a trailing separator.
-inline constexpr SettingKey Text1{QLatin1String("Text1"), &desktopFolderDefault};
+// The output folder of the batch window.
+inline constexpr SettingKey Text1{QLatin1String("Text1"), &outputFolderDefault};
 // "True"/"False": results go to the chosen folder; default 1 (true).
 inline constexpr SettingKey Option1{QLatin1String("Option1"), [] { return QStringLiteral("1"); }};
 // "True"/"False": results go beside each original; default 0 (false).

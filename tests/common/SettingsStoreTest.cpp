@@ -131,7 +131,7 @@ TEST_F(SettingsStoreTest, KeysHaveTheirDefaults)
         const char* name;
         QString expected;
     } cases[] = {
-        {settings::Text1, "Text1", GetDesktopFolder()},
+        {settings::Text1, "Text1", settings::outputFolderDefault()},
         {settings::Option1, "Option1", QStringLiteral("1")},
         {settings::Option2, "Option2", QStringLiteral("0")},
         {settings::Extension, "Extension", QStringLiteral("*")},
@@ -169,6 +169,46 @@ TEST_F(SettingsStoreTest, DefaultIsComputedOnEveryRead)
     EXPECT_EQ(ReadSetting(store, key), QStringLiteral("/stored/"));
     EXPECT_EQ(defaultComputations, 2);
     EXPECT_EQ(store.values().value(QStringLiteral("Text1")), QStringLiteral("/stored/"));
+}
+
+// A first run proposes a folder that exists: many Linux installs have no desktop folder.
+TEST(OutputFolderDefault, IsTheFirstExistingOfDesktopDocumentsAndHome)
+{
+    const struct
+    {
+        const char* name;
+        QStringList folders;
+        QString userDirs;
+        QString expected;
+    } cases[] = {
+        {"desktop", {"Desktop", "Documents"}, {}, "Desktop/"},
+        {"desktop named in the user's language",
+         {"Bureau"},
+         "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n",
+         "Bureau/"},
+        {"documents", {"Documents"}, {}, "Documents/"},
+        {"home", {}, {}, ""},
+    };
+
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        for (const QString& folder : c.folders)
+            ASSERT_TRUE(QDir(home.path()).mkpath(folder));
+        if (!c.userDirs.isEmpty()) {
+            ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
+            QFile userDirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+            ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+            userDirs.write(c.userDirs.toUtf8());
+        }
+        EXPECT_EQ(settings::outputFolderDefault(), home.path() + u'/' + c.expected);
+    }
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(TextToBoolean, FollowsTheTextToBooleanRule)

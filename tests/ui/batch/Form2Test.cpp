@@ -1,6 +1,7 @@
 #include "ui/batch/Form2.h"
 
 #include "common/PathHelpers.h"
+#include "common/SettingsKeys.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/FileListView.h"
@@ -97,7 +98,7 @@ private slots:
     void addFilesCancelledAddsNothing();
     void backHidesTheWindowAndAsksForTheMainWindow();
     void startUpRestoresTheStoredChoice();
-    void startUpWithoutSettingsProposesTheDesktop();
+    void startUpWithoutSettingsProposesTheDefaultOutputFolder();
     void choicesSurviveARestart();
     void startUpLoadsTheHandCursorWhenPresent();
     void unreadableHandCursorIsReportedAndStartUpGoesOn();
@@ -368,11 +369,11 @@ void Form2Test::startUpRestoresTheStoredChoice()
     QVERIFY(h.ui.callsTo("loadCustomPointer").isEmpty());
 }
 
-void Form2Test::startUpWithoutSettingsProposesTheDesktop()
+void Form2Test::startUpWithoutSettingsProposesTheDefaultOutputFolder()
 {
     Harness h;
     h.open();
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), common::GetDesktopFolder());
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), common::settings::outputFolderDefault());
     QVERIFY(h.control<QRadioButton>("Option1")->isChecked());
     QVERIFY(!h.control<QRadioButton>("Option2")->isChecked());
     QVERIFY(h.control<QGroupBox>("Frame3")->isEnabled());

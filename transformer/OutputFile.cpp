@@ -32,13 +32,8 @@ OutputFile::~OutputFile()
 
 void OutputFile::write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        const long long count = platform::writeSome(m_fd, data, size);
-        if (count < 0)
-            throw FileError(m_path, std::strerror(errno));
-        data += count;
-        size -= static_cast<std::size_t>(count);
-    }
+    if (!platform::writeAll(m_fd, data, size))
+        throw FileError(m_path, std::strerror(errno));
 }
 
 void OutputFile::close()

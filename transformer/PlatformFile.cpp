@@ -38,6 +38,12 @@ bool isFolder(int fd)
     return ::_fstat64(fd, &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
 }
 
+bool isRegularFile(int fd)
+{
+    struct _stat64 status;
+    return ::_fstat64(fd, &status) == 0 && (status.st_mode & _S_IFREG) != 0;
+}
+
 bool isSameFile(int first, int second)
 {
     BY_HANDLE_FILE_INFORMATION a;
@@ -74,6 +80,11 @@ bool closeFile(int fd)
     return ::_close(fd) == 0;
 }
 
+void useBinaryMode(int fd)
+{
+    ::_setmode(fd, _O_BINARY);
+}
+
 #else
 
 int openForReading(const char* path)
@@ -90,6 +101,12 @@ bool isFolder(int fd)
 {
     struct stat status;
     return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isRegularFile(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool isSameFile(int first, int second)
@@ -131,6 +148,21 @@ bool closeFile(int fd)
     return ::close(fd) == 0 || errno == EINTR;
 }
 
+void useBinaryMode(int)
+{}
+
 #endif
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const long long count = writeSome(fd, data, size);
+        if (count < 0)
+            return false;
+        data += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
 
 } // namespace transformer::platform

@@ -10,12 +10,17 @@ int openForReading(const char* path);
 // Opens path for writing, creating it when missing but never emptying it.
 int openForWriting(const char* path);
 bool isFolder(int fd);
+bool isRegularFile(int fd);
 // True when both descriptors stand for the same file (device and inode, or volume and index).
 bool isSameFile(int first, int second);
 // Empties a regular file; other kinds of file (a terminal, /dev/null) are left alone.
 bool truncateRegularFile(int fd);
 long long readSome(int fd, char* buffer, std::size_t size);
 long long writeSome(int fd, const char* data, std::size_t size);
+// Writes all size bytes, however many calls that takes; false on the first failure.
+bool writeAll(int fd, const char* data, std::size_t size);
+// Standard input and output carry bytes as they are (Windows would translate line ends).
+void useBinaryMode(int fd);
 bool closeFile(int fd);
 
 } // namespace transformer::platform

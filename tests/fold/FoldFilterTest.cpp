@@ -1,0 +1,308 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult
+{
+    int status = -1; // the exit status, or -1 after a signal
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string withoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// A program started with its standard streams set up by the caller's file actions.
+class Spawn
+{
+public:
+    explicit Spawn(std::vector<std::string> args)
+        : m_args(std::move(args))
+    {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
+    }
+
+    ~Spawn()
+    {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attributes);
+    }
+
+    void open(int fd, const fs::path& path, int flags)
+    {
+        posix_spawn_file_actions_addopen(&m_actions, fd, path.c_str(), flags, 0644);
+    }
+
+    void useDescriptor(int fd, int from) { posix_spawn_file_actions_adddup2(&m_actions, from, fd); }
+
+    // SIGPIPE as most shells leave it, whatever this test process does with it.
+    void defaultSigpipe()
+    {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGPIPE);
+        posix_spawnattr_setsigdefault(&m_attributes, &signals);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+
+    pid_t start()
+    {
+        std::vector<char*> argv;
+        for (std::string& arg : m_args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        char locale[] = "LC_ALL=C";
+        char* environment[] = {locale, nullptr};
+        pid_t pid = -1;
+        const int error =
+            posix_spawn(&pid, argv[0], &m_actions, &m_attributes, argv.data(), environment);
+        EXPECT_EQ(error, 0) << std::strerror(error);
+        return pid;
+    }
+
+    static void finish(pid_t pid, RunResult& result)
+    {
+        int waitStatus = 0;
+        ::waitpid(pid, &waitStatus, 0);
+        result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+        result.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+    }
+
+private:
+    std::vector<std::string> m_args;
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+};
+
+class FoldFilter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "fold-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        m_dir = pattern;
+    }
+
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+    // Runs the filter on args with input as its standard input.
+    RunResult run(std::vector<std::string> args, std::string_view input = {}) const
+    {
+        writeFile(m_dir / ".stdin", input);
+        args.insert(args.begin(), FOLD_PATH);
+        Spawn program(std::move(args));
+        program.open(0, m_dir / ".stdin", O_RDONLY);
+        program.open(1, m_dir / ".stdout", O_WRONLY | O_CREAT | O_TRUNC);
+        program.open(2, m_dir / ".stderr", O_WRONLY | O_CREAT | O_TRUNC);
+        RunResult result;
+        Spawn::finish(program.start(), result);
+        result.out = readFile(m_dir / ".stdout");
+        result.err = readFile(m_dir / ".stderr");
+        return result;
+    }
+
+    std::string transform(const std::string& input) const
+    {
+        const std::string output = path(".transformed");
+        Spawn program({TRANSFORMER_PATH, input, output});
+        RunResult result;
+        Spawn::finish(program.start(), result);
+        EXPECT_EQ(result.status, 0) << input;
+        return readFile(output);
+    }
+
+    fs::path m_dir;
+};
+
+const std::string kUsageError = "Usage: quillstrip-fold [--crlf] [FILE]...\n"
+                                "Try 'quillstrip-fold --help' for more information.\n";
+
+} // namespace
+
+TEST_F(FoldFilter, ConvertsItsInputsInTurn)
+{
+    writeFile(path("one.txt"), "caf\xC3\xA9\r\n\xC3\x96land");
+    writeFile(path("two.txt"), "na\xEFve\rend\n");
+    writeFile(path("--crlf"), "a file, not an option\n");
+    fs::create_directory(path("folder"));
+    const std::string one = "cafe\nOland\n";
+    const std::string two = "naive\nend\n";
+    const std::string piped = "Pok\xC3\xA9mon\n";
+    const std::string pipedOut = "Pokemon\n";
+    const auto missing =
+        "quillstrip-fold: " + path("missing.txt") + ": No such file or directory\n";
+    const auto folder = "quillstrip-fold: " + path("folder") + ": Is a directory\n";
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expectedOut;
+        std::string expectedErr;
+        int expectedStatus;
+    };
+
+    const Case cases[] = {
+        {"standard input when no file is named", {}, pipedOut, "", 0},
+        {"several files in turn", {path("one.txt"), path("two.txt")}, one + two, "", 0},
+        {"a dash among files is standard input",
+         {path("one.txt"), "-", path("two.txt")},
+         one + pipedOut + two,
+         "",
+         0},
+        {"a second dash finds standard input read", {"-", "-"}, pipedOut, "", 0},
+        {"crlf anywhere before the files", {path("two.txt"), "--crlf"}, "naive\r\nend\r\n", "", 0},
+        {"after a double dash a name is a file",
+         {"--", path("--crlf")},
+         "a file, not an option\n",
+         "",
+         0},
+        {"unreadable inputs are named and skipped",
+         {path("one.txt"), path("missing.txt"), path("folder"), path("two.txt")},
+         one + two,
+         missing + folder,
+         1},
+        {"an unknown long option",
+         {"--lf", path("one.txt")},
+         "",
+         "quillstrip-fold: unknown option '--lf'\n" + kUsageError,
+         2},
+        {"an unknown short option",
+         {"-c"},
+         "",
+         "quillstrip-fold: unknown option '-c'\n" + kUsageError,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(c.args, piped);
+        EXPECT_EQ(result.out, c.expectedOut);
+        EXPECT_EQ(result.err, c.expectedErr);
+        EXPECT_EQ(result.status, c.expectedStatus);
+    }
+}
+
+TEST_F(FoldFilter, HelpAndVersionReadNothing)
+{
+    const RunResult help = run({"--help", path("missing.txt")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: quillstrip-fold [--crlf] [FILE]...\n")) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quillstrip-fold (Quillstrip) " QUILLSTRIP_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+// The same library under both programs: --crlf writes the transformer's bytes, and the default
+// differs only in its line ends, over every sample and fuzz seed and seeded random bytes.
+TEST_F(FoldFilter, WritesTheTransformersTextOverTheCorpus)
+{
+    std::vector<std::string> corpus;
+    for (const char* folder : {SAMPLE_TEXTS, FUZZ_SEEDS}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            corpus.push_back(entry.path().string());
+    }
+    std::mt19937 random(20210831);
+    std::string bytes(1 << 20, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() % 8 == 0 ? "\r\n\xC3\xE9"[random() % 4] : random());
+    writeFile(path("random.bin"), bytes);
+    corpus.push_back(path("random.bin"));
+    writeFile(path("long-line.txt"), std::string(600 * 1024, 'a') + "\xC3\xA9\xE9");
+    corpus.push_back(path("long-line.txt"));
+
+    for (const std::string& file : corpus) {
+        SCOPED_TRACE(file);
+        const std::string expected = transform(file);
+        EXPECT_FALSE(expected.empty());
+        const RunResult crlf = run({"--crlf", file});
+        EXPECT_EQ(crlf.status, 0);
+        EXPECT_TRUE(crlf.out == expected);
+        const RunResult lf = run({file});
+        EXPECT_TRUE(lf.out == withoutCarriageReturns(expected));
+    }
+}
+
+// Output appended to one of its own inputs would never reach that input's end.
+TEST_F(FoldFilter, RefusesAnInputThatIsItsOutput)
+{
+    writeFile(path("log.txt"), "caf\xC3\xA9\n");
+    Spawn program({FOLD_PATH, path("log.txt")});
+    program.open(1, path("log.txt"), O_WRONLY | O_APPEND);
+    program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    RunResult result;
+    Spawn::finish(program.start(), result);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(readFile(path(".stderr")),
+              "quillstrip-fold: " + path("log.txt") + ": input file is output file\n");
+    EXPECT_EQ(readFile(path("log.txt")), "caf\xC3\xA9\n");
+}
+
+// A reader that stops early (head) ends the filter without a word: by SIGPIPE as cat, or, where
+// the caller ignores that signal, with status 1.
+TEST_F(FoldFilter, ClosedPipeEndsItQuietly)
+{
+    writeFile(path("big.txt"), std::string(1 << 16, 'x') + std::string(4 << 20, '\n'));
+    for (const bool ignoreSigpipe : {false, true}) {
+        SCOPED_TRACE(ignoreSigpipe ? "SIGPIPE ignored" : "SIGPIPE default");
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0); // the filter must hold no read end
+        Spawn program({FOLD_PATH, path("big.txt")});
+        program.useDescriptor(1, pipeEnds[1]);
+        program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+        if (!ignoreSigpipe)
+            program.defaultSigpipe();
+        // An ignored signal stays ignored through exec.
+        const auto previous = std::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        const pid_t pid = program.start();
+        std::signal(SIGPIPE, previous);
+        ::close(pipeEnds[1]);
+        char start[16];
+        EXPECT_EQ(::read(pipeEnds[0], start, sizeof start), ssize_t(sizeof start));
+        ::close(pipeEnds[0]);
+        RunResult result;
+        Spawn::finish(pid, result);
+        EXPECT_EQ(readFile(path(".stderr")), "");
+        if (ignoreSigpipe)
+            EXPECT_EQ(result.status, 1);
+        else
+            EXPECT_EQ(result.signal, SIGPIPE);
+    }
+}

@@ -3,6 +3,8 @@
 # - MB/s on a mostly-ASCII and an accent-heavy multilingual corpus of about 100 MB each, with
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
 #   (goals: at least half of cat's speed on both, at least 3 times iconv on accent-heavy text);
+# - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
+#   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
 # - start-up: one run per small file (1-4 KB) over 2,000 files (goal: at least 1,500 files/s);
 # - a 2 GB file that is one single line, under `ulimit -v 262144` (read through a pipe, so it
@@ -12,7 +14,9 @@ set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 program="$build_dir/transformer/DavadovuDiDuzid"
 corpus="$build_dir/bench/TransformerCorpus"
-[ -x /usr/bin/time ] || "$(dirname "$0")/../scripts/install-deps" time
+fold="$build_dir/fold/quillstrip-fold"
+[ -x /usr/bin/time ] && command -v parallel >/dev/null ||
+    "$(dirname "$0")/../scripts/install-deps" time parallel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8 # iconv transliterates only in a UTF-8 locale
@@ -36,6 +40,21 @@ run_transformer() { "$program" "$1" "$work/out.txt"; }
 run_cat() { cat "$1" >"$work/copy.txt"; }
 run_iconv() { iconv -f UTF-8 -t ASCII//TRANSLIT "$1" >"$work/iconv.txt" 2>/dev/null || true; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }
+run_parallel_fold() {
+    parallel --pipe --keep-order --block 16M "$fold" <"$1" >"$work/parallel.txt"
+}
+
+# quillstrip-fold beside the transformer's time $2 (ms) on file $1 of $3 MB.
+report_fold() {
+    local f p rss
+    f=$(best_ms run_fold "$1")
+    p=$(best_ms run_parallel_fold "$1")
+    rss=$(peak_kb "$fold" "$1")
+    echo "  quillstrip-fold --crlf $(($3 * 1000 / f)) MB/s (fold/transformer" \
+        "$(awk -v f="$f" -v t="$2" 'BEGIN { printf "%.2f", t / f }'), peak RSS $rss KB);" \
+        "parallel --pipe --block 16M on $(nproc) cores: $(($3 * 1000 / p)) MB/s"
+}
 
 size=100000000
 for kind in ascii accents; do
@@ -52,6 +71,7 @@ for kind in ascii accents; do
         "iconv $((mb * 1000 / i)) MB/s"
     awk -v t="$t" -v c="$c" -v i="$i" 'BEGIN { printf "  transformer/cat %.2f, transformer/iconv %.2f\n", c / t, i / t }'
     echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
+    report_fold "$file" "$t" "$mb"
     rm -f "$file" "$work"/*.txt
 done
 

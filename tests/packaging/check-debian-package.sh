@@ -19,4 +19,7 @@ apt-get install --simulate --no-install-recommends "$deb" >/dev/null
 dpkg-deb -x "$deb" "$work/root"
 test -L "$work/root/usr/bin/quillstrip"
 test "$(readlink -f "$work/root/usr/bin/quillstrip")" = "$work/root/usr/lib/quillstrip/quillstrip"
+# The filter is one static file in bin/ that runs with nothing beside it.
+test "$(printf 'caf\xc3\xa9\n' | "$work/root/usr/bin/quillstrip-fold")" = cafe
+test -f "$work/root/usr/share/man/man1/quillstrip-fold.1.gz"
 echo "package ok: $(basename "$deb")"

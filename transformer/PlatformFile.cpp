@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include "transformer/WideText.h"
+
 #include <io.h>
+#include <share.h>
+#include <string>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -22,14 +26,49 @@ constexpr std::size_t kLargestTransfer = 1 << 30;
 
 #ifdef _WIN32
 
+namespace {
+
+HANDLE handleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+bool isSameFile(HANDLE first, HANDLE second)
+{
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    return GetFileInformationByHandle(first, &a) && GetFileInformationByHandle(second, &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Opens path allowing others to read the file but not to write it while it is open.
+int openDenyingWriters(const char* path, int flags)
+{
+    const std::wstring name = wide::fromUtf8(path);
+    int fd = -1;
+    const errno_t error = ::_wsopen_s(
+        &fd, name.c_str(), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (error == 0)
+        return fd;
+    // Windows opens no folder as a file and calls the attempt a denied access.
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    errno = error == EACCES && folder ? EISDIR : error;
+    return -1;
+}
+
+} // namespace
+
 int openForReading(const char* path)
 {
-    return ::_open(path, _O_RDONLY | _O_BINARY);
+    return openDenyingWriters(path, _O_RDONLY);
 }
 
 int openForWriting(const char* path)
 {
-    return ::_open(path, _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return openDenyingWriters(path, _O_WRONLY | _O_CREAT);
 }
 
 bool isFolder(int fd)
@@ -46,13 +85,24 @@ bool isRegularFile(int fd)
 
 bool isSameFile(int first, int second)
 {
-    BY_HANDLE_FILE_INFORMATION a;
-    BY_HANDLE_FILE_INFORMATION b;
-    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(first)), &a) ||
-        !GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(second)), &b))
+    return isSameFile(handleOf(first), handleOf(second));
+}
+
+bool namesFile(const char* path, int fd)
+{
+    // Asking for no access passes the share mode of a file that is held open against writers.
+    const HANDLE file = CreateFileW(wide::fromUtf8(path).c_str(),
+                                    0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr,
+                                    OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    const bool same = isSameFile(file, handleOf(fd));
+    CloseHandle(file);
+    return same;
 }
 
 bool truncateRegularFile(int fd)
@@ -87,6 +137,15 @@ void useBinaryMode(int fd)
 
 #else
 
+namespace {
+
+bool isSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
 int openForReading(const char* path)
 {
     return ::open(path, O_RDONLY | O_CLOEXEC);
@@ -113,8 +172,14 @@ bool isSameFile(int first, int second)
 {
     struct stat a;
     struct stat b;
-    return ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    return ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 && isSameFile(a, b);
+}
+
+bool namesFile(const char* path, int fd)
+{
+    struct stat a;
+    struct stat b;
+    return ::stat(path, &a) == 0 && ::fstat(fd, &b) == 0 && isSameFile(a, b);
 }
 
 bool truncateRegularFile(int fd)

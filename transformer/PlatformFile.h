@@ -13,6 +13,8 @@ bool isFolder(int fd);
 bool isRegularFile(int fd);
 // True when both descriptors stand for the same file (device and inode, or volume and index).
 bool isSameFile(int first, int second);
+// True when path names the file open as fd; false also when path cannot be looked up.
+bool namesFile(const char* path, int fd);
 // Empties a regular file; other kinds of file (a terminal, /dev/null) are left alone.
 bool truncateRegularFile(int fd);
 long long readSome(int fd, char* buffer, std::size_t size);

@@ -1,0 +1,83 @@
+#include "tests/transformer/ProgramRun.h"
+#include "tests/transformer/TestFiles.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr int kCouldNotBecomeUser = 125;
+
+ProgramRun runAs(const std::filesystem::path& program,
+                 const std::filesystem::path& folder,
+                 const std::vector<std::string>& arguments,
+                 std::optional<uid_t> user,
+                 const Streams& streams)
+{
+    const std::string outPath = folder / ".stdout";
+    const std::string errPath = folder / ".stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(streams.output >= 0 ? streams.output : out, 1);
+        ::dup2(err, 2);
+        if (streams.input >= 0)
+            ::dup2(streams.input, 0);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(kCouldNotBecomeUser);
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0))
+            ::_exit(kCouldNotBecomeUser);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        char locale[] = "LC_ALL=C";
+        char* environment[] = {locale, nullptr};
+        ::execve(program.c_str(), argv.data(), environment);
+        ::_exit(127);
+    }
+    if (streams.whileRunning)
+        streams.whileRunning();
+    int waitStatus = 0;
+    ::waitpid(pid, &waitStatus, 0);
+    ProgramRun result;
+    result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    result.out = testfiles::readFile(outPath);
+    result.err = testfiles::readFile(errPath);
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return result;
+}
+
+} // namespace
+
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& arguments)
+{
+    return runAs(program, folder, arguments, std::nullopt, {});
+}
+
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& arguments,
+                      const Streams& streams)
+{
+    return runAs(program, folder, arguments, std::nullopt, streams);
+}
+
+std::optional<ProgramRun> runBoundByPermissions(const std::filesystem::path& program,
+                                                const std::filesystem::path& folder,
+                                                const std::vector<std::string>& arguments)
+{
+    if (::geteuid() != 0)
+        return runProgram(program, folder, arguments);
+    ProgramRun result = runAs(program, folder, arguments, kNobody, {});
+    if (result.status == kCouldNotBecomeUser)
+        return std::nullopt;
+    return result;
+}

@@ -1,0 +1,85 @@
+#include "tests/transformer/TransformerFixture.h"
+
+#include "tests/transformer/TestFiles.h"
+
+#include <random>
+
+namespace {
+
+const std::filesystem::path kTransformer = TRANSFORMER_PATH;
+
+#ifdef _WIN32
+// Standard error is a text stream, which ends lines the Windows way.
+constexpr const char* kLineEnd = "\r\n";
+#else
+constexpr const char* kLineEnd = "\n";
+#endif
+
+std::filesystem::path createFreshFolder()
+{
+    std::random_device random;
+    for (;;) {
+        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                             ("transformer-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder))
+            return folder;
+    }
+}
+
+} // namespace
+
+void TransformerProgram::SetUp()
+{
+    m_dir = createFreshFolder();
+    // Reachable by the unprivileged user of the permission tests.
+    std::filesystem::permissions(m_dir, std::filesystem::perms(0755));
+}
+
+void TransformerProgram::TearDown()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
+
+std::filesystem::path TransformerProgram::path(const std::string& name) const
+{
+    return m_dir / testfiles::fromUtf8(name);
+}
+
+ProgramRun TransformerProgram::run(const std::vector<std::string>& arguments) const
+{
+    return runProgram(kTransformer, m_dir, arguments);
+}
+
+#ifndef _WIN32
+ProgramRun TransformerProgram::run(const std::vector<std::string>& arguments,
+                                   const Streams& streams) const
+{
+    return runProgram(kTransformer, m_dir, arguments, streams);
+}
+#endif
+
+std::optional<ProgramRun>
+TransformerProgram::runBoundByPermissions(const std::vector<std::string>& arguments) const
+{
+    return ::runBoundByPermissions(kTransformer, m_dir, arguments);
+}
+
+std::vector<std::string> TransformerProgram::entries() const
+{
+    std::vector<std::string> names;
+    for (const char* name : {"in.txt", "out.txt", "third.txt", "old.txt"}) {
+        if (testfiles::isPresent(path(name)))
+            names.push_back(name);
+    }
+    return names;
+}
+
+void TransformerProgram::expectFailure(const ProgramRun& result,
+                                       const std::string& path,
+                                       const std::string& reason)
+{
+    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "DavadovuDiDuzid: " + path + ": " + reason + kLineEnd);
+}

@@ -1,6 +1,15 @@
 # One test = one executable. Every test runs with its own HOME and config folder inside the build
 # tree, so nothing a test does can reach the real user's settings or files.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # No GoogleTest is packaged for the target: build Debian's copy of its sources, which
+    # defines GTest::gtest and GTest::gtest_main, with our toolchain.
+    set(QUILLSTRIP_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${QUILLSTRIP_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 set(QUILLSTRIP_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")

@@ -1,6 +1,8 @@
 #include "batch/SameFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -20,6 +22,11 @@ struct Identity
     DWORD indexLow;
 
     bool operator==(const Identity&) const = default;
+
+    QString key() const
+    {
+        return QStringLiteral("%1:%2:%3").arg(volume).arg(indexHigh).arg(indexLow);
+    }
 };
 
 bool identityOf(const QString& path, Identity& identity)
@@ -47,6 +54,8 @@ struct Identity
     ino_t inode;
 
     bool operator==(const Identity&) const = default;
+
+    QString key() const { return QStringLiteral("%1:%2").arg(device).arg(inode); }
 };
 
 bool identityOf(const QString& path, Identity& identity)
@@ -66,6 +75,18 @@ bool IsSameFile(const QString& first, const QString& second)
     Identity a{};
     Identity b{};
     return identityOf(first, a) && identityOf(second, b) && a == b;
+}
+
+QString FileKey(const QString& path)
+{
+    Identity identity{};
+    if (identityOf(path, identity))
+        return identity.key();
+    const QFileInfo file(QDir::cleanPath(path));
+    const QString name = file.fileName();
+    if (name.isEmpty())
+        return path;
+    return FileKey(file.path()) + QLatin1Char('/') + name;
 }
 
 } // namespace batch

@@ -8,4 +8,8 @@ namespace batch {
 // Decided by identity (device and inode; volume and file index on Windows), not by the texts.
 bool IsSameFile(const QString& first, const QString& second);
 
+// A text that every spelling of one file shares, existing or about to be written: the identity of
+// an existing file, else its folder's key followed by "/" and its name.
+QString FileKey(const QString& path);
+
 } // namespace batch

@@ -5,12 +5,13 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 
 namespace engine {
 
 /// Starts one program at a time and lets a waiter poll it. The real runner wraps QProcess; tests
 /// use a fake that ends after a given number of polls. One run at a time per runner: give each
-/// window its own runner.
+/// window its own runner, and make more with another() to run several programs at once.
 class ProcessRunner : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
 
     /// One poll: true while the started program has not ended.
     virtual bool isRunning() = 0;
+
+    /// Ends the started program at once, if it still runs, and waits until it has ended.
+    virtual void stop() = 0;
 
     /// The exit status of the program that ended; 128 + the signal number when a signal ended it.
     virtual qint32 exitStatus() const = 0;
@@ -41,6 +45,9 @@ public:
     {
         return std::chrono::milliseconds(100);
     }
+
+    /// A new runner of the same kind, for one more program running at the same time.
+    virtual std::unique_ptr<ProcessRunner> another() const = 0;
 
 signals:
     /// Emitted once when the started program has ended, so a wait ends without waiting for a poll.

@@ -80,6 +80,14 @@ bool QProcessRunner::isRunning()
     return m_process.state() != QProcess::NotRunning;
 }
 
+void QProcessRunner::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+}
+
 qint32 QProcessRunner::exitStatus() const
 {
 #ifdef Q_OS_UNIX
@@ -99,6 +107,11 @@ int QProcessRunner::startErrorNumber() const
 QString QProcessRunner::standardErrorText() const
 {
     return m_standardError;
+}
+
+std::unique_ptr<ProcessRunner> QProcessRunner::another() const
+{
+    return std::make_unique<QProcessRunner>();
 }
 
 void QProcessRunner::takeStandardError()

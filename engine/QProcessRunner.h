@@ -19,11 +19,15 @@ public:
 
     bool isRunning() override;
 
+    void stop() override;
+
     qint32 exitStatus() const override;
 
     int startErrorNumber() const override;
 
     QString standardErrorText() const override;
+
+    std::unique_ptr<ProcessRunner> another() const override;
 
 private:
     void takeStandardError();

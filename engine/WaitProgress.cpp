@@ -40,24 +40,29 @@ WaitProgress::WaitProgress(ProgressBar& bar,
 
 void WaitProgress::poll()
 {
-    ++m_polls;
-    if (m_polls < PollsBeforeFeedback) {
-        return;
+    showWait(++m_polls);
+}
+
+bool WaitProgress::showWait(int polls)
+{
+    if (polls < PollsBeforeFeedback) {
+        return false;
     }
-    const int count = m_polls - PollsBeforeFeedback;
+    const int count = polls - PollsBeforeFeedback;
     QString text = m_caption;
     if (!text.isEmpty()) {
         text += QStringLiteral(", ");
     }
     m_bar.setText(text + QStringLiteral("Please wait.. ") + QString::number(count));
     if (count % PollsPerStep != 0) {
-        return;
+        return true;
     }
     const double step = RoundHalfToEven(100.0 / m_fileCount / 10.0);
     const double limit = RoundHalfToEven(100.0 / m_fileCount + m_startValue - step);
     // A whole number: count is a multiple of PollsPerStep and step is whole.
     const double value = static_cast<double>(count) / PollsPerStep * step + m_startValue;
     m_bar.setValue(static_cast<int>(value >= limit ? limit : value));
+    return true;
 }
 
 void WaitProgress::finish()

@@ -20,6 +20,10 @@ public:
     /// Counts one poll and updates the bar as described above.
     void poll();
 
+    /// Updates the bar for a wait that has lasted `polls` polls, for a batch that counts them
+    /// itself. Returns false while the wait is too short for feedback; the bar is then left alone.
+    bool showWait(int polls);
+
     /// Sets the bar's text back to the caption, or "Progress Bar" when the caption is empty.
     void finish();
 

@@ -1,8 +1,6 @@
 #include "ui/batch/BatchRun.h"
 
-#include "batch/InPlaceReplacement.h"
 #include "batch/PathNames.h"
-#include "batch/SameFile.h"
 #include "common/AppError.h"
 #include "common/EventPump.h"
 #include "common/FileHelpers.h"
@@ -12,16 +10,18 @@
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
 #include "engine/RunAndWait.h"
-#include "engine/RunFailure.h"
+#include "engine/RunnerPool.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
+#include "engine/WaitProgress.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/OutputLocation.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace batch {
@@ -33,10 +33,10 @@ namespace {
 constexpr int HiddenWindow = 0;
 constexpr int FailuresNamed = 5;
 
-// i / n × 100 as a whole number, halves to even as the bar's value is read back.
-int progressValue(int position, int fileCount)
+// Finished files / n × 100 as a whole number, halves to even as the bar's value is read back.
+int progressValue(int finished, int fileCount)
 {
-    return static_cast<int>(std::nearbyint(100.0 * position / fileCount));
+    return static_cast<int>(std::nearbyint(100.0 * finished / fileCount));
 }
 
 } // namespace
@@ -45,7 +45,19 @@ BatchRun::BatchRun(common::UiServices& ui, engine::ProcessRunner& runner, Parts 
     : m_ui(ui)
     , m_runner(runner)
     , m_parts(parts)
+    , m_runsAtOnce(std::max(1, QThread::idealThreadCount()))
 {}
+
+void BatchRun::stop()
+{
+    if (m_pool != nullptr)
+        m_pool->interrupt();
+}
+
+void BatchRun::setRunsAtOnce(int count)
+{
+    m_runsAtOnce = std::max(1, count);
+}
 
 void BatchRun::start()
 {
@@ -57,6 +69,7 @@ void BatchRun::start()
     m_failures.clear();
     QByteArray transformer;
     int fileCount = 0;
+    bool finished = true;
     const common::HandlerRunner run(m_ui, common::handlerLocation("Form2", "PushButton2_Click"));
     const auto setPointer = [this](Pointer pointer) { m_ui.setPointer(&m_parts.window, pointer); };
     const auto folderOrBeside = [this] {
@@ -80,14 +93,17 @@ void BatchRun::start()
                 {112,
                  [&] {
                      fileCount = m_parts.list.count();
-                     for (int position = 1; position <= fileCount; ++position)
-                         convertEntry(run, position, fileCount);
+                     finished = convertAll(run, fileCount);
                  }},
                 {140, [&] { engine::RemoveDeployedTransformer(); }},
                 {142, [&] { setPointer(Pointer::Default); }},
                 {144, [&] { m_parts.progressBar.setValue(0); }},
                 {146, [&] { m_parts.progressBar.setText(QStringLiteral("Progress Bar")); }},
-                {148, [&] { showOutcome(fileCount); }},
+                {148,
+                 [&] {
+                     if (finished)
+                         showOutcome(fileCount);
+                 }},
             },
             {{150,
               [&] {
@@ -97,12 +113,58 @@ void BatchRun::start()
         {{152, [&] { m_ui.messageBox(QStringLiteral("No files added.")); }}})});
 }
 
-// One file's steps; a failing step is reported and the next one runs, so the run goes on.
-void BatchRun::convertEntry(const common::HandlerRunner& run, int position, int fileCount)
+// Keeps every runner busy with the next entries in list order, until all have been converted or
+// the window closes (false). An entry that reads or writes a file of a running one waits for it,
+// and the entries after it wait too, so such entries run in list order.
+bool BatchRun::convertAll(const common::HandlerRunner& run, int fileCount)
+{
+    engine::RunnerPool pool(m_runner, m_runsAtOnce);
+    m_pool = &pool;
+    m_slots.assign(m_runsAtOnce, std::nullopt);
+    m_finished = 0;
+    m_caption.clear();
+    const auto endOfFiles = qScopeGuard([this] {
+        m_pool = nullptr;
+        m_slots.clear();
+    });
+    m_parts.progressBar.setValue(0);
+    int next = 1;
+    std::optional<EntryConversion> waiting;
+    for (;;) {
+        for (int slot = pool.freeSlot(); slot >= 0 && !pool.isInterrupted();
+             slot = pool.freeSlot()) {
+            while (!waiting && next <= fileCount) {
+                waiting = prepareEntry(run, next++);
+                if (!waiting)
+                    countFinished(fileCount);
+            }
+            if (!waiting || sharesFileWithRunning(*waiting))
+                break;
+            startEntry(run, slot, std::move(*waiting), fileCount);
+            waiting.reset();
+        }
+        if (pool.isIdle() && !waiting && next > fileCount)
+            return true;
+        const engine::RunnerPool::Wake wake = pool.wait();
+        for (const int slot : wake.ended)
+            finishEntry(run, slot, pool.runner(slot).exitStatus(), fileCount);
+        if (wake.interrupted) {
+            for (const int slot : pool.stopAll())
+                m_slots[slot]->entry.discard();
+            return false;
+        }
+        showWaitFeedback(fileCount);
+    }
+}
+
+// One entry's steps up to its result path; none when the entry is gone or has no result path.
+// A failing step is reported and the next one runs.
+std::optional<EntryConversion> BatchRun::prepareEntry(const common::HandlerRunner& run,
+                                                      int position)
 {
     // Removal refuses while the run shows the busy cursor, but an entry may still be gone.
     if (position > m_parts.list.count())
-        return;
+        return std::nullopt;
     const QChar separator = common::NativeSeparator();
     const OutputLocation& output = m_parts.output;
     QString input;
@@ -114,8 +176,6 @@ void BatchRun::convertEntry(const common::HandlerRunner& run, int position, int 
              input = m_parts.list.at(position - 1);
              name = common::FileNameOf(input);
          }},
-        {116, [&] { m_parts.progressBar.setValue(progressValue(position, fileCount)); }},
-        {118, [&] { m_parts.progressBar.setText(QStringLiteral("Processing: ") + name); }},
         {120, [&] { common::HandlePendingEvents(); }},
         {122, [&] { m_ui.setPointer(&m_parts.window, Pointer::Busy); }},
         common::ifThen(124,
@@ -126,98 +186,110 @@ void BatchRun::convertEntry(const common::HandlerRunner& run, int position, int 
                            [&] { return output.toOriginalFolder(); },
                            {{130, [&] { result = common::FolderOf(input) + separator + name; }}})}),
         {132, [&] { result = common::CollapseBackslashes(result); }},
-        // With neither option selected there is no result path, and the file is skipped.
+    });
+    // With neither option selected there is no result path, and the file is skipped.
+    if (result.isEmpty() || !isConvertible(position, input))
+        return std::nullopt;
+    return EntryConversion(position, input, result);
+}
+
+bool BatchRun::sharesFileWithRunning(const EntryConversion& entry) const
+{
+    return std::any_of(m_slots.begin(), m_slots.end(), [&](const std::optional<Running>& running) {
+        return running && running->entry.sharesFileWith(entry);
+    });
+}
+
+void BatchRun::startEntry(const common::HandlerRunner& run,
+                          int slot,
+                          EntryConversion entry,
+                          int fileCount)
+{
+    m_caption = QStringLiteral("Processing: ") + common::FileNameOf(entry.input());
+    run({
+        {118, [&] { m_parts.progressBar.setText(m_caption); }},
         {136,
          [&] {
-             if (!result.isEmpty())
-                 convert(input, result, fileCount);
+             QString failure;
+             try {
+                 if (m_pool->start(slot, m_program, entry.transformerArguments(), HiddenWindow)) {
+                     m_slots[slot] = Running{std::move(entry), m_pool->polls()};
+                     return;
+                 }
+                 const engine::ProcessRunner& runner = m_pool->runner(slot);
+                 failure =
+                     entry.finish(engine::StartFailureResult(runner.startErrorNumber()), runner);
+             } catch (const common::AppError& error) {
+                 failure = error.description();
+             }
+             noteFailure(entry.position(), entry.input(), failure);
+             countFinished(fileCount);
          }},
     });
 }
 
-// A result path that names the input itself (however spelt) is converted in place.
-void BatchRun::convert(const QString& input, const QString& result, int fileCount)
+void BatchRun::finishEntry(const common::HandlerRunner& run, int slot, qint32 status, int fileCount)
 {
-    if (!isConvertible(input))
-        return;
-    if (IsSameFile(input, result)) {
-        convertInPlace(input, fileCount);
-        return;
-    }
-    const qint32 status = runTransformer(input, result, fileCount);
-    if (status != 0)
-        noteRunFailure(input, result, status);
-    else if (!common::FileExists(result))
-        noteFailure(input, QStringLiteral("no result was written to ") + ShownPath(result));
+    Running running = std::move(*m_slots[slot]);
+    m_slots[slot].reset();
+    run({{136, [&] {
+              const QString failure = running.entry.finish(status, m_pool->runner(slot));
+              if (!failure.isEmpty())
+                  noteFailure(running.entry.position(), running.entry.input(), failure);
+          }}});
+    countFinished(fileCount);
 }
 
-// The converted text replaces the original only after the transformer has succeeded.
-void BatchRun::convertInPlace(const QString& input, int fileCount)
+void BatchRun::countFinished(int fileCount)
 {
-    const QString original = QFileInfo(input).canonicalFilePath();
-    QString converted;
-    try {
-        converted = CreateTempFileBeside(original);
-        const qint32 status = runTransformer(input, converted, fileCount);
-        if (status != 0) {
-            noteRunFailure(input, converted, status);
-            common::RemoveFile(converted);
-            return;
-        }
-        ReplaceWithConverted(converted, original);
-    } catch (const common::AppError& error) {
-        noteFailure(input, error.description());
-        if (!converted.isEmpty())
-            common::RemoveFile(converted);
-    }
+    ++m_finished;
+    m_parts.progressBar.setValue(progressValue(m_finished, fileCount));
 }
 
-qint32 BatchRun::runTransformer(const QString& input, const QString& output, int fileCount)
+// The "Please wait.. " count follows the oldest running entry, after the caption of the newest.
+void BatchRun::showWaitFeedback(int fileCount)
 {
-    engine::ProgressBar& bar = m_parts.progressBar;
-    return engine::RunAndWaitWithProgress(m_runner,
-                                          m_program,
-                                          {input, output},
-                                          HiddenWindow,
-                                          &bar,
-                                          bar.text(),
-                                          bar.value(),
-                                          fileCount);
+    const Running* oldest = nullptr;
+    for (const std::optional<Running>& running : m_slots) {
+        if (running && (!oldest || running->entry.position() < oldest->entry.position()))
+            oldest = &*running;
+    }
+    const int polls = oldest ? m_pool->polls() - oldest->startPoll : 0;
+    engine::WaitProgress progress(
+        m_parts.progressBar, m_caption, progressValue(m_finished, fileCount), fileCount);
+    if (!progress.showWait(polls))
+        progress.finish();
 }
 
 // A FIFO, socket, device or folder would keep the transformer waiting or fail it: not converted.
-bool BatchRun::isConvertible(const QString& input)
+bool BatchRun::isConvertible(int position, const QString& input)
 {
     if (!IsSpecialFile(input))
         return true;
-    noteFailure(input, NotRegularFileReason());
+    noteFailure(position, input, NotRegularFileReason());
     return false;
 }
 
-void BatchRun::noteRunFailure(const QString& input, const QString& output, qint32 status)
-{
-    noteFailure(input, engine::describeRunFailure(status, m_runner, input, output));
-}
-
 // Each file not converted, as "<path>: <reason>", the path shown as the list shows it.
-void BatchRun::noteFailure(const QString& input, const QString& reason)
+void BatchRun::noteFailure(int position, const QString& input, const QString& reason)
 {
-    m_failures.append(ShownPath(input) + QStringLiteral(": ") + reason);
+    m_failures[position] = ShownPath(input) + QStringLiteral(": ") + reason;
 }
 
 // "Done." when every file was converted; otherwise how many failed, naming the first few.
 void BatchRun::showOutcome(int fileCount)
 {
-    if (m_failures.isEmpty()) {
+    if (m_failures.empty()) {
         m_ui.messageBox(QStringLiteral("Done."));
         return;
     }
     QString text = QStringLiteral("%1 of %2 files could not be converted:")
                        .arg(m_failures.size())
                        .arg(fileCount);
-    for (const QString& failure :
-         m_failures.first(std::min<qsizetype>(FailuresNamed, m_failures.size())))
-        text += QStringLiteral("\r\n") + failure;
+    int named = 0;
+    for (auto failure = m_failures.begin(); failure != m_failures.end() && named < FailuresNamed;
+         ++failure, ++named)
+        text += QStringLiteral("\r\n") + failure->second;
     if (m_failures.size() > FailuresNamed)
         text += QStringLiteral("\r\n... and %1 more.").arg(m_failures.size() - FailuresNamed);
     m_ui.messageBox(text, common::MessageButtons::Ok, common::MessageIcon::Warning);

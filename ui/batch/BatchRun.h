@@ -1,7 +1,12 @@
 #pragma once
 
+#include "ui/batch/EntryConversion.h"
+
 #include <QString>
-#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -13,6 +18,7 @@ class UiServices;
 namespace engine {
 class ProcessRunner;
 class ProgressBar;
+class RunnerPool;
 } // namespace engine
 
 namespace batch {
@@ -20,8 +26,9 @@ namespace batch {
 class FileList;
 class OutputLocation;
 
-// "Start Removing": converts every listed file, in list order, into a file of the same name in
-// the chosen folder or beside the original.
+// "Start Removing": converts every listed file into a file of the same name in the chosen folder or
+// beside the original. Several transformers run at once; entries that read or write one file run
+// one after the other in list order, so the outcome is that of converting the list in order.
 class BatchRun
 {
 public:
@@ -33,27 +40,53 @@ public:
         engine::ProgressBar& progressBar;
     };
 
+    // `runner` is the first of the transformer runners; the others are made like it.
     BatchRun(common::UiServices& ui, engine::ProcessRunner& runner, Parts parts);
 
     // PushButton2_Click.
     void start();
 
+    // The window is closing: every running transformer is stopped, what it half wrote removed, and
+    // the run ends without its closing message.
+    void stop();
+
+    // How many transformers run at once; one per core unless set.
+    void setRunsAtOnce(int count);
+
 private:
-    void convertEntry(const common::HandlerRunner& run, int position, int fileCount);
-    void convert(const QString& input, const QString& result, int fileCount);
-    void convertInPlace(const QString& input, int fileCount);
-    qint32 runTransformer(const QString& input, const QString& output, int fileCount);
-    bool isConvertible(const QString& input);
-    void noteRunFailure(const QString& input, const QString& output, qint32 status);
-    void noteFailure(const QString& input, const QString& reason);
+    struct Running
+    {
+        EntryConversion entry;
+        int startPoll;
+    };
+
+    bool convertAll(const common::HandlerRunner& run, int fileCount);
+    std::optional<EntryConversion> prepareEntry(const common::HandlerRunner& run, int position);
+    bool sharesFileWithRunning(const EntryConversion& entry) const;
+    void
+    startEntry(const common::HandlerRunner& run, int slot, EntryConversion entry, int fileCount);
+    void finishEntry(const common::HandlerRunner& run, int slot, qint32 status, int fileCount);
+    void countFinished(int fileCount);
+    void showWaitFeedback(int fileCount);
+    bool isConvertible(int position, const QString& input);
+    void noteFailure(int position, const QString& input, const QString& reason);
     void showOutcome(int fileCount);
 
     common::UiServices& m_ui;
     engine::ProcessRunner& m_runner;
     Parts m_parts;
+    int m_runsAtOnce;
     bool m_running = false;
     QString m_program;
-    QStringList m_failures;
+    // Failure lines by list position, so the report follows the list whatever the finishing order.
+    std::map<int, QString> m_failures;
+
+    // While files are converted: the pool, the entry in each of its slots, the finished count and
+    // the caption of the entry started last.
+    engine::RunnerPool* m_pool = nullptr;
+    std::vector<std::optional<Running>> m_slots;
+    int m_finished = 0;
+    QString m_caption;
 };
 
 } // namespace batch

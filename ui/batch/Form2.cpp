@@ -222,6 +222,7 @@ void Form2::Form_Load()
 void Form2::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    m_batchRun->stop();
     emit closed();
 }
 

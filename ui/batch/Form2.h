@@ -53,6 +53,8 @@ public:
 
     FileList& fileList() { return m_fileList; }
 
+    BatchRun& batchRun() { return *m_batchRun; }
+
 signals:
     // "< Back": the main window is shown again; this one hides itself.
     void backRequested();

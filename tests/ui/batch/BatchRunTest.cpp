@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -121,7 +122,14 @@ private slots:
     void failuresAreCountedAndNamed();
     void startFailureIsReported();
     void successWithoutAResultIsAFailure();
-    void progressShowsEachFileAsItStarts();
+    void progressCountsFinishedFiles();
+    void waitCountFollowsTheOldestRunningFile();
+    void filesFinishingOutOfOrderAllConvert();
+    void entriesSharingAFileRunInListOrder_data();
+    void entriesSharingAFileRunInListOrder();
+    void failuresAreReportedInListOrder();
+    void closingTheWindowStopsEveryTransformer_data();
+    void closingTheWindowStopsEveryTransformer();
     void secondStartDuringARunIsIgnored();
     void neitherOptionSkipsEveryFile();
     void runLeavesTheListAndNoTransformerBehind();
@@ -279,24 +287,191 @@ void BatchRunTest::successWithoutAResultIsAFailure()
                  h.outputFolder() + "/a.txt");
 }
 
-void BatchRunTest::progressShowsEachFileAsItStarts()
+void BatchRunTest::progressCountsFinishedFiles()
 {
     RunHarness h;
+    h.window->batchRun().setRunsAtOnce(2);
     for (const QString& name : QStringList{"a.txt", "b.txt", "c.txt", "d%p.txt"})
         h.addFile("in/" + name);
     auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
     QStringList seen;
-    h.runner.onStart = [&](const QString&, const QStringList&) {
-        seen.append(QString("%1 %2").arg(bar->value()).arg(bar->text()));
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        seen.append(QString("start %1 %2").arg(bar->value()).arg(bar->text()));
+        convertToUpperCase({}, arguments);
     };
     h.startRemoving();
     QCOMPARE(seen,
-             (QStringList{"25 Processing: a.txt",
-                          "50 Processing: b.txt",
-                          "75 Processing: c.txt",
-                          "100 Processing: d%p.txt"}));
+             (QStringList{"start 0 Processing: a.txt",
+                          "start 0 Processing: b.txt",
+                          "start 50 Processing: c.txt",
+                          "start 50 Processing: d%p.txt"}));
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->text(), "Progress Bar");
+}
+
+void BatchRunTest::waitCountFollowsTheOldestRunningFile()
+{
+    RunHarness h;
+    h.window->batchRun().setRunsAtOnce(2);
+    for (const QString& name : QStringList{"slow.txt", "b.txt", "c.txt"})
+        h.addFile("in/" + name);
+    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        h.runner.pollsUntilEnd = arguments.at(0).endsWith("slow.txt") ? 400 : 0;
+        convertToUpperCase({}, arguments);
+    };
+    QString textAtSlowEnd;
+    h.runner.onEnd = [&](const QStringList& arguments) {
+        if (arguments.at(0).endsWith("slow.txt"))
+            textAtSlowEnd = bar->text();
+    };
+    h.startRemoving();
+    // The newest file's caption, counting the wait of the oldest one.
+    QVERIFY2(textAtSlowEnd.startsWith("Processing: c.txt, Please wait.. "),
+             qPrintable(textAtSlowEnd));
+    QVERIFY(textAtSlowEnd.section(' ', -1).toInt() > 0);
+    QCOMPARE(bar->text(), "Progress Bar");
+    QCOMPARE(h.lastMessage(), "Done.");
+}
+
+void BatchRunTest::filesFinishingOutOfOrderAllConvert()
+{
+    RunHarness h;
+    h.window->batchRun().setRunsAtOnce(3);
+    QStringList inputs;
+    for (int i = 1; i <= 7; ++i)
+        inputs.append(h.addFile(QString("in/%1.txt").arg(i), QString("text %1").arg(i).toUtf8()));
+    QStringList ends;
+    // Earlier files take longer, so every file finishes after a later one.
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        h.runner.pollsUntilEnd = 2 * (8 - QFileInfo(arguments.at(0)).baseName().toInt());
+    };
+    h.runner.onEnd = [&](const QStringList& arguments) {
+        ends.append(QFileInfo(arguments.at(0)).baseName());
+        convertToUpperCase({}, arguments);
+    };
+    h.startRemoving();
+    QCOMPARE_NE(ends, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(ends.size(), 7);
+    for (int i = 1; i <= 7; ++i)
+        QCOMPARE(readAll(h.outputFolder() + QString("/%1.txt").arg(i)),
+                 QString("TEXT %1").arg(i).toUtf8());
+    QCOMPARE(h.lastMessage(), "Done.");
+}
+
+void BatchRunTest::entriesSharingAFileRunInListOrder_data()
+{
+    QTest::addColumn<QString>("option2");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addRow("same name from two folders")
+        << "False" << QStringList{"first/a.txt", "other.txt", "second/a.txt"} << "out/a.txt"
+        << QByteArray("SECOND/A.TXT");
+    QTest::addRow("one file listed twice")
+        << "False" << QStringList{"in/a.txt", "other.txt", "in/a.txt"} << "out/a.txt"
+        << QByteArray("IN/A.TXT");
+    QTest::addRow("in place, listed twice, spelt two ways")
+        << "True" << QStringList{"in/a.txt", "other.txt", "in//a.txt"} << "in/a.txt"
+        << QByteArray("IN/A.TXT");
+    QTest::addRow("one entry's result is a later entry's input")
+        << "False" << QStringList{"in/a.txt", "other.txt", "out/a.txt"} << "out/a.txt"
+        << QByteArray("IN/A.TXT");
+}
+
+// Each input holds its own relative path; a conversion ends long after it starts, so a later
+// entry that ran beside an earlier one would finish first and be overwritten.
+void BatchRunTest::entriesSharingAFileRunInListOrder()
+{
+    QFETCH(QString, option2);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, result);
+    QFETCH(QByteArray, expected);
+    RunHarness h(option2 == "True" ? QString("False") : QString("True"), option2);
+    h.window->batchRun().setRunsAtOnce(3);
+    for (const QString& entry : entries) {
+        if (!QFile::exists(h.files.filePath(entry)))
+            writeFile(h.files.filePath(entry), entry.toUtf8());
+        h.window->fileList().append(h.files.filePath(entry));
+    }
+    QStringList log;
+    int running = 0;
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        log.append("start " + arguments.at(0));
+        h.runner.pollsUntilEnd = log.size() == 1 ? 6 : 1;
+        ++running;
+    };
+    h.runner.onEnd = [&](const QStringList& arguments) {
+        log.append("end " + arguments.at(0));
+        --running;
+        convertToUpperCase({}, arguments);
+    };
+    h.startRemoving();
+    const QString first = h.files.filePath(entries.at(0));
+    const QString last = h.files.filePath(entries.at(2));
+    QCOMPARE(log.size(), 6);
+    QVERIFY2(log.indexOf("end " + first) < log.lastIndexOf("start " + last),
+             qPrintable(log.join('\n')));
+    QCOMPARE(readAll(h.files.filePath(result)).toUpper(), expected);
+    QCOMPARE(h.lastMessage(), "Done.");
+}
+
+void BatchRunTest::failuresAreReportedInListOrder()
+{
+    RunHarness h;
+    h.window->batchRun().setRunsAtOnce(3);
+    QStringList inputs;
+    for (int i = 1; i <= 4; ++i)
+        inputs.append(h.addFile(QString("in/%1.txt").arg(i)));
+    h.runner.status = 2;
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        h.runner.pollsUntilEnd = 2 * (5 - QFileInfo(arguments.at(0)).baseName().toInt());
+    };
+    h.startRemoving();
+    QString expected = "4 of 4 files could not be converted:";
+    for (const QString& input : inputs)
+        expected += "\r\n" + input + ": The converter ended with status 2.";
+    QCOMPARE(h.lastMessage(), expected);
+}
+
+void BatchRunTest::closingTheWindowStopsEveryTransformer_data()
+{
+    QTest::addColumn<QString>("option2");
+    QTest::addRow("into the chosen folder") << "False";
+    QTest::addRow("in place") << "True";
+}
+
+void BatchRunTest::closingTheWindowStopsEveryTransformer()
+{
+    QFETCH(QString, option2);
+    RunHarness h(option2 == "True" ? QString("False") : QString("True"), option2);
+    h.window->batchRun().setRunsAtOnce(2);
+    // An earlier result of a file that the run never reaches stays as it was.
+    const QString kept = h.outputFolder() + "/kept.txt";
+    writeFile(kept, "an earlier result");
+    QStringList inputs;
+    for (int i = 1; i <= 4; ++i)
+        inputs.append(h.addFile(QString("in/%1.txt").arg(i), "original"));
+    h.addFile("in/kept.txt", "not reached");
+    h.runner.pollsUntilEnd = 1000;
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        writeFile(arguments.at(1), "half");
+        if (h.runner.starts == 2)
+            QTimer::singleShot(0, h.window.get(), &QWidget::close);
+    };
+    h.ui.clearLog();
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 2);
+    QCOMPARE(h.runner.stops, 2);
+    QCOMPARE(h.ui.messageTexts(), QStringList());
+    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+    QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Default);
+    for (const QString& input : inputs)
+        QCOMPARE(readAll(input), QByteArray("original"));
+    QCOMPARE(strayFiles(h.files.filePath("in"), {"1.txt", "2.txt", "3.txt", "4.txt", "kept.txt"}),
+             QStringList());
+    QCOMPARE(strayFiles(h.outputFolder(), {"kept.txt"}), QStringList());
+    QCOMPARE(readAll(kept), QByteArray("an earlier result"));
 }
 
 void BatchRunTest::secondStartDuringARunIsIgnored()

@@ -1,5 +1,6 @@
 #include "batch/DiskFolderSystem.h"
 
+#include "batch/PathNames.h"
 #include "common/AppError.h"
 #include "common/PathHelpers.h"
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <QDirIterator>
@@ -61,7 +63,11 @@ enum class EntryKind
 };
 
 #ifdef Q_OS_WIN
-QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
+// Windows names are UTF-16, which text holds whole: none is unreadable.
+QStringList unsortedNamesIn(const QString& folder,
+                            EntryKind kind,
+                            const QRegularExpression* filter,
+                            QStringList* = nullptr)
 {
     QStringList names;
     QDirIterator entries(
@@ -105,8 +111,13 @@ QString decodedName(const char* name)
 }
 
 // Reads and closes `directory`; nullptr lists nothing. The listing tells most entries' kind by
-// itself, so only links are examined one by one.
-QStringList unsortedNamesIn(DIR* directory, EntryKind kind, const QRegularExpression* filter)
+// itself, so only links are examined one by one. Names that the file-name encoding cannot read
+// go to `unreadable` (shown with `folder`) when it is given, else they are listed as read.
+QStringList unsortedNamesIn(DIR* directory,
+                            EntryKind kind,
+                            const QRegularExpression* filter,
+                            const QByteArray& folder = {},
+                            QStringList* unreadable = nullptr)
 {
     QStringList names;
     if (directory == nullptr)
@@ -117,15 +128,24 @@ QStringList unsortedNamesIn(DIR* directory, EntryKind kind, const QRegularExpres
             !isOfKind(directory, *entry, kind))
             continue;
         const QString name = decodedName(entry->d_name);
+        if (unreadable && !PathFromNative(entry->d_name)) {
+            unreadable->append(ShownNativeName(folder + entry->d_name));
+            continue;
+        }
         if (!filter || filter->match(name).hasMatch())
             names.append(name);
     }
     return names;
 }
 
-QStringList unsortedNamesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter)
+QStringList unsortedNamesIn(const QString& folder,
+                            EntryKind kind,
+                            const QRegularExpression* filter,
+                            QStringList* unreadable = nullptr)
 {
-    return unsortedNamesIn(::opendir(QFile::encodeName(folder).constData()), kind, filter);
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    return unsortedNamesIn(
+        ::opendir(nativeFolder.constData()), kind, filter, nativeFolder, unreadable);
 }
 
 // The subfolders of a folder that may be read and searched, or nullopt when it cannot be opened
@@ -171,10 +191,12 @@ QStringList sortedByName(QStringList names)
 }
 
 // Hidden names included, in name order.
-QStringList
-namesIn(const QString& folder, EntryKind kind, const QRegularExpression* filter = nullptr)
+QStringList namesIn(const QString& folder,
+                    EntryKind kind,
+                    const QRegularExpression* filter = nullptr,
+                    QStringList* unreadable = nullptr)
 {
-    return sortedByName(unsortedNamesIn(folder, kind, filter));
+    return sortedByName(unsortedNamesIn(folder, kind, filter, unreadable));
 }
 
 } // namespace
@@ -262,7 +284,8 @@ QStringList DiskFolderSystem::fileNames(const QString& folder, const QString& pa
         m_matchesEveryName = wildcard == u'*';
         m_pattern = pattern;
     }
-    return namesIn(folder, EntryKind::File, m_matchesEveryName ? nullptr : &m_nameFilter);
+    return namesIn(
+        folder, EntryKind::File, m_matchesEveryName ? nullptr : &m_nameFilter, &m_unreadableNames);
 }
 
 QString DiskFolderSystem::folderIdentity(const QString& folder) const
@@ -278,6 +301,11 @@ QString DiskFolderSystem::folderIdentity(const QString& folder) const
         return {};
     return QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino);
 #endif
+}
+
+QStringList DiskFolderSystem::takeUnreadableNames() const
+{
+    return std::exchange(m_unreadableNames, {});
 }
 
 } // namespace batch

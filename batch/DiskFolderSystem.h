@@ -18,6 +18,7 @@ public:
     QStringList subFolderNames(const QString& folder) const override;
     QStringList fileNames(const QString& folder, const QString& pattern) const override;
     QString folderIdentity(const QString& folder) const override;
+    QStringList takeUnreadableNames() const override;
 
 private:
     // The last pattern's expression, kept because a scan lists every folder with the same one.
@@ -25,6 +26,8 @@ private:
     mutable QRegularExpression m_nameFilter;
     // "*" needs no expression: a scan for every file tests no name.
     mutable bool m_matchesEveryName = false;
+    // File names left out because they would name another file, or none, once read as text.
+    mutable QStringList m_unreadableNames;
 };
 
 } // namespace batch

@@ -156,13 +156,14 @@ QStringList FolderScan::ListFilesInFolder(const QString& folder, const QString& 
     return m_disk.fileNames(folder.endsWith(Separator) ? folder : folder + Separator, pattern);
 }
 
-void FolderScan::AddFolderTreeFiles(const QString& folder,
-                                    const QString& pattern,
-                                    const AppendEntry& append,
-                                    const StepRunner& runStep) const
+QStringList FolderScan::AddFolderTreeFiles(const QString& folder,
+                                           const QString& pattern,
+                                           const AppendEntry& append,
+                                           const StepRunner& runStep) const
 {
     const StepRunner run =
         runStep ? runStep : [](int, const std::function<void()>& statement) { statement(); };
+    m_disk.takeUnreadableNames();
     // The numbers are the statement lines that the "Add All File(s) In Folder" report names.
     // A folder that already ends with a separator (a root) gets no second one: on POSIX a path
     // beginning "//" would pass CollapseBackslashes as a network path.
@@ -184,6 +185,7 @@ void FolderScan::AddFolderTreeFiles(const QString& folder,
             });
         }
     }
+    return m_disk.takeUnreadableNames();
 }
 
 } // namespace batch

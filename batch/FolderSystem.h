@@ -43,6 +43,10 @@ public:
     // ones included, in name order; "*.*" matches every name.
     virtual QStringList fileNames(const QString& folder, const QString& pattern) const = 0;
 
+    // The names (shown as ShownNativeName does, with their folder) that fileNames() left out since
+    // the last call because the file-name encoding cannot read them; forgets them.
+    virtual QStringList takeUnreadableNames() const { return {}; }
+
     // A key naming the real folder behind a path, equal for every path (link or not) that reaches
     // that folder; empty when the folder cannot be examined.
     virtual QString folderIdentity(const QString& folder) const = 0;

@@ -93,6 +93,7 @@ private slots:
     void walksRootFolderWhateverItsAttributes();
     void keepsStartingHiddenSystemFolderUnwalked();
     void skipsFoldersWithUnusableNames();
+    void refusesFileNamesThatCannotBeReadAndKeepsLineBreaks();
     void HasUnusableCharacter_data();
     void HasUnusableCharacter();
     void dropsFoldersThatCannotBeListed_data();
@@ -309,6 +310,32 @@ void FolderScanTest::skipsFoldersWithUnusableNames()
     makeFiles({QStringLiteral("Données/kept.txt")});
 
     QCOMPARE(collect(), QStringList{path(QStringLiteral("Données/kept.txt"))});
+#endif
+}
+
+// A name with byte 0xFF would be listed as "bad\uFFFD.txt", which names no file.
+void FolderScanTest::refusesFileNamesThatCannotBeReadAndKeepsLineBreaks()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("only POSIX file systems hold these names");
+#else
+    makeFolders({"sub"});
+    makeFiles({"good.txt", QStringLiteral("sub/line\nbreak.txt")});
+    const QByteArray undecodable = QFile::encodeName(path("sub")) + "/bad\xff.txt";
+    const int fd = ::creat(undecodable.constData(), 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::close(fd), 0);
+    const auto removeUndecodable = qScopeGuard([&] { ::unlink(undecodable.constData()); });
+
+    QStringList appended;
+    const QStringList refused =
+        FolderScan(*m_ui, *m_disk)
+            .AddFolderTreeFiles(path(), QStringLiteral("*.*"), [&](const QString& entry) {
+                appended.append(entry);
+            });
+    QCOMPARE(appended,
+             (QStringList{path("good.txt"), path(QStringLiteral("sub/line\nbreak.txt"))}));
+    QCOMPARE(refused, QStringList{path("sub") + QStringLiteral("/bad\\xFF.txt")});
 #endif
 }
 

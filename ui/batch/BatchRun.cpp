@@ -15,6 +15,7 @@
 #include "engine/TransformerDeployment.h"
 #include "engine/WaitProgress.h"
 #include "ui/batch/FileList.h"
+#include "ui/batch/FirstFewLines.h"
 #include "ui/batch/OutputLocation.h"
 
 #include <QScopeGuard>
@@ -31,7 +32,6 @@ using common::Pointer;
 namespace {
 
 constexpr int HiddenWindow = 0;
-constexpr int FailuresNamed = 5;
 
 // Finished files / n × 100 as a whole number, halves to even as the bar's value is read back.
 int progressValue(int finished, int fileCount)
@@ -286,12 +286,10 @@ void BatchRun::showOutcome(int fileCount)
     QString text = QStringLiteral("%1 of %2 files could not be converted:")
                        .arg(m_failures.size())
                        .arg(fileCount);
-    int named = 0;
-    for (auto failure = m_failures.begin(); failure != m_failures.end() && named < FailuresNamed;
-         ++failure, ++named)
-        text += QStringLiteral("\r\n") + failure->second;
-    if (m_failures.size() > FailuresNamed)
-        text += QStringLiteral("\r\n... and %1 more.").arg(m_failures.size() - FailuresNamed);
+    QStringList lines;
+    for (const auto& [position, line] : m_failures)
+        lines.append(line);
+    text += FirstFewLines(lines);
     m_ui.messageBox(text, common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/batch/FileCommands.h"
 
+#include "batch/PathNames.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
@@ -7,6 +8,7 @@
 #include "ui/batch/FileList.h"
 #include "ui/batch/FolderCommands.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 namespace batch {
@@ -23,6 +25,23 @@ FileCommands::FileCommands(common::UiServices& ui,
     , m_list(list)
     , m_folderCommands(folderCommands)
 {}
+
+// The dialog reads names as text: bytes the file-name encoding cannot read come back as U+FFFD,
+// and such a path names another file or none. Those are named in a message, not listed.
+QStringList FileCommands::withoutUnreadableNames(QStringList paths) const
+{
+    const auto unreadable = [](const QString& path) {
+        return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
+    };
+    QStringList shown;
+    for (const QString& path : std::as_const(paths)) {
+        if (unreadable(path))
+            shown.append(ShownPath(path));
+    }
+    paths.removeIf(unreadable);
+    m_folderCommands.reportUnreadableNames(shown);
+    return paths;
+}
 
 bool FileCommands::isBusy() const
 {
@@ -51,7 +70,7 @@ void FileCommands::addFiles()
                  request.title = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
              }},
             {110, [&] { request.filter = QStringLiteral("All Files (*.*)|*.*"); }},
-            {112, [&] { chosen = m_ui.openFileDialog(request); }},
+            {112, [&] { chosen = withoutUnreadableNames(m_ui.openFileDialog(request)); }},
             {114,
              [&] {
                  if (chosen.isEmpty())

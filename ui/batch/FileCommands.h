@@ -33,6 +33,7 @@ public:
     void addDropped(const QStringList& paths);
 
 private:
+    QStringList withoutUnreadableNames(QStringList paths) const;
     bool isBusy() const;
 
     common::UiServices& m_ui;

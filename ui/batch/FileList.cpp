@@ -1,5 +1,7 @@
 #include "ui/batch/FileList.h"
 
+#include "batch/PathNames.h"
+
 namespace batch {
 
 FileList::FileList(QObject* parent)
@@ -64,7 +66,7 @@ QVariant FileList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_shown)
         return {};
     if (role == Qt::DisplayRole)
-        return m_paths.at(index.row());
+        return ShownPath(m_paths.at(index.row()));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "ui/batch/FileListView.h"
 
+#include "batch/PathNames.h"
 #include "ui/batch/FileList.h"
 
 #include <QDragEnterEvent>
@@ -58,12 +59,22 @@ void FileListView::dropEvent(QDropEvent* event)
         return;
     }
     QStringList paths;
+    QStringList unreadable;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (!url.isLocalFile())
+            continue;
+        // The URL carries the name's bytes; toLocalFile() would turn unreadable ones into U+FFFD.
+        const QByteArray native =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (const std::optional<QString> path = PathFromNative(native))
+            paths.append(*path);
+        else
+            unreadable.append(ShownNativeName(native));
     }
     event->acceptProposedAction();
     emit filesDropped(paths);
+    if (!unreadable.isEmpty())
+        emit unreadableNamesDropped(unreadable);
 }
 
 void FileListView::mousePressEvent(QMouseEvent* event)

@@ -27,6 +27,8 @@ signals:
     // The mouse button went up: any drag is over.
     void released();
     void filesDropped(const QStringList& paths);
+    // Dropped files whose names the file-name encoding cannot read, shown as ShownNativeName does.
+    void unreadableNamesDropped(const QStringList& shownNames);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

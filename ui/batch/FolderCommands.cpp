@@ -1,9 +1,11 @@
 #include "ui/batch/FolderCommands.h"
 
 #include "batch/FolderScan.h"
+#include "batch/PathNames.h"
 #include "common/HandlerRunner.h"
 #include "common/SettingsKeys.h"
 #include "common/UiServices.h"
+#include "ui/batch/FirstFewLines.h"
 #include "ui/batch/Form2.h"
 #include "ui/batch/SampleLoader.h"
 
@@ -82,11 +84,11 @@ void FolderCommands::addAllFilesInFolder()
         {112, [&] { ui.setPointer(&m_window, common::Pointer::Busy); }},
         {114,
          [&] {
-             scan().AddFolderTreeFiles(
+             reportUnreadableNames(scan().AddFolderTreeFiles(
                  folder,
                  QStringLiteral("*.") + answer.value_or(QString()),
                  [this](const QString& path) { appendToList(path); },
-                 runStatement);
+                 runStatement));
          }},
         {136, [&] { ui.setPointer(&m_window, common::Pointer::Default); }},
     });
@@ -109,7 +111,7 @@ void FolderCommands::loadSampleFiles()
 // is collected is skipped, and the rest still arrives.
 void FolderCommands::addDroppedFolder(const QString& path)
 {
-    scan().AddFolderTreeFiles(
+    reportUnreadableNames(scan().AddFolderTreeFiles(
         path,
         QStringLiteral("*.*"),
         [this](const QString& entry) { appendToList(entry); },
@@ -118,7 +120,21 @@ void FolderCommands::addDroppedFolder(const QString& path)
                 statement();
             } catch (const std::exception&) {
             }
-        });
+        }));
+}
+
+// Such a name read as text would name another file, or none: the file is never listed under it.
+void FolderCommands::reportUnreadableNames(const QStringList& shownNames) const
+{
+    if (shownNames.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString& name : shownNames)
+        lines.append(name + QStringLiteral(": ") + UnreadableNameReason());
+    m_window.ui().messageBox(QStringLiteral("%1 files were not added:").arg(shownNames.size()) +
+                                 FirstFewLines(lines),
+                             common::MessageButtons::Ok,
+                             common::MessageIcon::Warning);
 }
 
 } // namespace batch

@@ -164,6 +164,10 @@ void Form2::connectSignals()
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
     connect(ListView1, &FileListView::removeRequested, this, &Form2::ListView1_Remove);
     connect(ListView1, &FileListView::filesDropped, this, &Form2::ListView1_OLEDragDrop);
+    connect(ListView1,
+            &FileListView::unreadableNamesDropped,
+            this,
+            [this](const QStringList& names) { m_folderCommands.reportUnreadableNames(names); });
     connect(ListView1, &FileListView::entryClicked, this, &Form2::ListView1_ItemClick);
     connect(ListView1, &FileListView::released, this, &Form2::ListView1_MouseUp);
 }

@@ -15,10 +15,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using batch::FileList;
 using batch::FileListView;
@@ -91,6 +95,7 @@ private slots:
     void dragNearTheBottomEdgeScrollsOn();
     void dropAcceptsAFileListOnly();
     void dropAppendsFilesUnchangedAndSkipsVanishedPaths();
+    void dropRefusesUnreadableNamesAndShowsLineBreaks();
     void deleteAndDoubleClickRemoveTheSelectedEntry();
     void clearListEmptiesTheList();
     void removalAndClearAreRefusedWhileBusy();
@@ -270,6 +275,33 @@ void Form2Test::dropAppendsFilesUnchangedAndSkipsVanishedPaths()
                    QUrl(QStringLiteral("https://example.org/a.txt"))});
     QVERIFY(dropOnto(window.findChild<FileListView*>("ListView1"), &files));
     QCOMPARE(entries(window.fileList()), (QStringList{tilde, tilde}));
+}
+
+// A name with byte 0xFF is never listed under a wrong name; a line break is shown, not obeyed.
+void Form2Test::dropRefusesUnreadableNamesAndShowsLineBreaks()
+{
+    QTemporaryDir dir;
+    const QString lineBreak = dir.filePath("ok\nname.txt");
+    QVERIFY(QFile(lineBreak).open(QIODevice::WriteOnly));
+    const QByteArray undecodable = QFile::encodeName(dir.path()) + "/bad\xff.txt";
+    const int fd = ::creat(undecodable.constData(), 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const auto removeUndecodable = qScopeGuard([&] { ::unlink(undecodable.constData()); });
+    Harness h;
+    Form2& window = h.open();
+    window.show();
+    QMimeData files;
+    files.setUrls({QUrl::fromEncoded("file://" + undecodable.toPercentEncoding("/")),
+                   QUrl::fromLocalFile(lineBreak)});
+    h.ui.answerMessageBox();
+    QVERIFY(dropOnto(window.findChild<FileListView*>("ListView1"), &files));
+    QCOMPARE(entries(window.fileList()), QStringList{lineBreak});
+    QCOMPARE(window.fileList().data(window.fileList().index(0), Qt::DisplayRole).toString(),
+             dir.path() + "/ok\\nname.txt");
+    QCOMPARE(h.ui.messageTexts(),
+             QStringList{"1 files were not added:\r\n" + dir.path() +
+                         "/bad\\xFF.txt: the file name cannot be read"});
 }
 
 void Form2Test::deleteAndDoubleClickRemoveTheSelectedEntry()

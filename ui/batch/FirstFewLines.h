@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace batch {
+
+// The first few of `lines` (files not converted, names not added), one per line after a line
+// break each, then how many more there are, so a message box never outgrows the screen.
+QString FirstFewLines(const QStringList& lines);
+
+} // namespace batch

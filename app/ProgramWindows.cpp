@@ -1,5 +1,8 @@
 #include "app/ProgramWindows.h"
 
+#include "batch/CommandLinePaths.h"
+#include "common/UiServices.h"
+#include "ui/batch/FirstFewLines.h"
 #include "ui/batch/Form2.h"
 
 #include <QCoreApplication>
@@ -42,6 +45,20 @@ void ProgramWindows::showBatchWindow()
         QObject::connect(m_form2.get(), &batch::Form2::closed, &endProgram);
     }
     m_form2->show();
+}
+
+void ProgramWindows::startWithFiles(const batch::CommandLinePaths& paths)
+{
+    showBatchWindow();
+    m_form2->addAsDropped(paths.admitted);
+    if (paths.refused.isEmpty())
+        return;
+    const int given = static_cast<int>(paths.admitted.size() + paths.refused.size());
+    m_ui.messageBox(
+        QStringLiteral("%1 of %2 paths could not be added:").arg(paths.refused.size()).arg(given) +
+            batch::FirstFewLines(paths.refused),
+        common::MessageButtons::Ok,
+        common::MessageIcon::Warning);
 }
 
 } // namespace app

@@ -6,7 +6,8 @@
 
 namespace batch {
 class Form2;
-}
+struct CommandLinePaths;
+} // namespace batch
 
 namespace common {
 class SettingsStore;
@@ -38,6 +39,9 @@ public:
     batch::Form2* form2() { return m_form2.get(); }
 
     void showBatchWindow();
+    // Starts with the batch window instead of the main window, the given paths added as a drop
+    // adds them and the refused ones named in one message; "< Back" leads to the main window.
+    void startWithFiles(const batch::CommandLinePaths& paths);
 
 private:
     common::UiServices& m_ui;

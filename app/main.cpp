@@ -1,5 +1,7 @@
+#include "app/CommandLine.h"
 #include "app/ProgramWindows.h"
 #include "app/TerminationSignals.h"
+#include "batch/CommandLinePaths.h"
 #include "common/QSettingsStore.h"
 #include "common/QtUiServices.h"
 #include "engine/QProcessRunner.h"
@@ -9,7 +11,12 @@
 
 int main(int argc, char* argv[])
 {
+    if (app::asksOnlyForInformation(argc, argv)) {
+        QCoreApplication console(argc, argv);
+        app::readCommandLine(argc, argv); // prints and ends the program
+    }
     QApplication application(argc, argv);
+    const QList<QByteArray> paths = app::readCommandLine(argc, argv);
     QApplication::setWindowIcon(resources::ProgramIcon());
     // The windows end the program themselves when either is closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -21,7 +28,10 @@ int main(int argc, char* argv[])
     engine::QProcessRunner batchRunner;
     app::ProgramWindows windows(
         ui, settings, mainRunner, batchRunner, QCoreApplication::applicationDirPath());
-    windows.form1().show();
+    if (paths.isEmpty())
+        windows.form1().show();
+    else
+        windows.startWithFiles(batch::admitCommandLinePaths(paths, batch::currentFolderBytes()));
     app::EndOnTerminationSignals();
     return QApplication::exec();
 }

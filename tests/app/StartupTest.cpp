@@ -53,6 +53,36 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
     }
+
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("expectedStart");
+        QTest::addRow("help") << QStringLiteral("--help") << QByteArray("Usage: ");
+        QTest::addRow("version") << QStringLiteral("--version")
+                                 << QByteArray("quillstrip " QUILLSTRIP_VERSION "\n");
+    }
+
+    // With the X11 window system asked for and no display to reach, a window would end the
+    // program with an error; these options must answer before one exists.
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, expectedStart);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILLSTRIP_PROGRAM), {option, QStringLiteral("a.txt")});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY2(out.startsWith(expectedStart), out.constData());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+    }
 };
 
 QTEST_GUILESS_MAIN(StartupTest)

@@ -55,6 +55,10 @@ public:
 
     BatchRun& batchRun() { return *m_batchRun; }
 
+    // Adds paths as a drop onto the list adds them: folders with their whole tree, files as
+    // they are.
+    void addAsDropped(const QStringList& paths) { ListView1_OLEDragDrop(paths); }
+
 signals:
     // "< Back": the main window is shown again; this one hides itself.
     void backRequested();

@@ -100,4 +100,26 @@ shot "$batch" batch-window
 for sample in "$work"/prefix/lib/quillstrip/Samples/*; do
     [ -s "$work/out/$(basename "$sample")" ] || fail "sample $(basename "$sample") not converted"
 done
+# Two files named on the command line, one relative to the current folder: a second copy of the
+# program starts with its batch window and both files in its list, and converts them.
+command_line_files() {
+    step "files from the command line"
+    mkdir -p "$work/from-command-line"
+    (cd "$work/in" && exec "$work/prefix/bin/quillstrip" "$work/in/one.txt" two.txt) &
+    pids+=($!)
+    local started
+    started=$(timeout 20 bash -c "until xdotool search --onlyvisible --name '^Quillstrip Software\$' | grep -vx -e $main -e $batch; do :; done" | head -n 1) ||
+        fail "no batch window from the command line"
+    click_twips "$started" 840 5040 5670 345       # Text1, the output folder
+    press "$started" ctrl+a
+    type_into "$started" "$work/from-command-line/"
+    click_twips "$started" 120 6180 7800 405       # Start Removing
+    answer_message "Start Removing (command line)"
+    [ "$(ls "$work/from-command-line")" = $'one.txt\ntwo.txt' ] ||
+        fail "converted from the command line: $(ls "$work/from-command-line")"
+    cmp "$work/out/one.txt" "$work/from-command-line/one.txt" || fail "one.txt differs"
+    cmp "$work/out/two.txt" "$work/from-command-line/two.txt" || fail "two.txt differs"
+}
+command_line_files
+
 echo "real-window check passed"

@@ -1,6 +1,6 @@
 // libFuzzer target over the decoder and the folding: whatever the bytes, and whatever the block
-// sizes, decoding gives valid UTF-8, folding gives ASCII lines each ended by CR LF, and the
-// number of lines does not depend on the block sizes.
+// sizes, decoding gives valid UTF-8, folding gives ASCII lines each ended by CR LF, the number of
+// lines does not depend on the block sizes, and every vector level folds byte for byte alike.
 #include "transformer/ByteSink.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
@@ -8,6 +8,7 @@
 #include "transformer/MemorySource.h"
 #include "transformer/TextDecoding.h"
 #include "transformer/Utf8.h"
+#include "transformer/VectorLevel.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -62,11 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folded = transformer::foldText(input, page);
     const std::size_t lines = checkAsciiLines(folded);
 
-    transformer::MemorySource source(input);
-    StringSink out;
-    transformer::FoldingSink sink(out, page, writeBlock);
-    transformer::decodeLines(source, sink, readBlock);
-    if (checkAsciiLines(out.text) != lines)
-        std::abort();
+    std::string portable;
+    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level) {
+        transformer::MemorySource source(input);
+        StringSink out;
+        transformer::FoldingSink sink(out,
+                                      page,
+                                      writeBlock,
+                                      transformer::LineEnd::CrLf,
+                                      static_cast<transformer::VectorLevel>(level));
+        transformer::decodeLines(source, sink, readBlock);
+        if (level == 0)
+            portable = out.text;
+        if (checkAsciiLines(out.text) != lines || out.text != portable)
+            std::abort();
+    }
     return 0;
 }

@@ -4,29 +4,29 @@
 #include "transformer/Utf8.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace transformer {
 
 FoldingSink::FoldingSink(ByteSink& out,
                          EightBitCodePage fallback,
                          std::size_t blockSize,
-                         LineEnd lineEnd)
+                         LineEnd lineEnd,
+                         VectorLevel level)
     : m_out(out)
-    , m_lineEnd(lineEnd)
+    , m_lineEnd{lineEnd == LineEnd::CrLf ? '\r' : '\n', '\n'}
+    , m_lineEndLength(lineEnd == LineEnd::CrLf ? 2 : 1)
+    , m_kernels(textKernels(level))
     , m_capacity(std::max<std::size_t>(blockSize, 1))
     , m_buffer(new char[m_capacity + kSlack])
 {
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
-    for (char32_t c = 0; c < kTwoByteLimit; ++c)
-        m_twoByteEntries[c] = &foldEntry(c);
+    for (char32_t c = 0; c < kTwoByteLimit; ++c) {
+        const FoldEntry& entry = foldEntry(c);
+        std::memcpy(m_twoByteSpellings[c].text, entry.text, sizeof entry.text);
+        m_twoByteSpellings[c].length = entry.length;
+    }
 }
 
 void FoldingSink::flush()
@@ -48,93 +48,87 @@ void FoldingSink::put(const FoldEntry& entry)
     m_used += entry.length;
 }
 
-namespace {
-
-#if defined(__SSE2__) || defined(_M_X64)
-// Copies 16 bytes from p to out, looked at or not (the text's padding and the buffer's slack keep
-// this in bounds), and returns how many of the first limit bytes lead as ASCII.
-int copyAsciiStep(const unsigned char* p, char* out, int limit)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes)) | (~0u << limit);
-    return std::countr_zero(high);
-}
-#else
-int copyAsciiStep(const unsigned char* p, char* out, int limit)
-{
-    int count = 0;
-    while (count < limit && p[count] < 0x80) {
-        out[count] = static_cast<char>(p[count]);
-        ++count;
-    }
-    return count;
-}
-#endif
-
-// The code point of a two-byte sequence at p, or 0 when p does not start one (0 is never the
-// code point of a two-byte sequence). Accented Latin letters are two bytes long: the common case.
-char32_t twoByteCodePoint(const unsigned char* p, const unsigned char* end)
-{
-    const unsigned lead = p[0] - 0xC2u;
-    const unsigned second = p[1] ^ 0x80u;
-    // One unsigned compare per byte: leads C2..DF, continuation bytes 80..BF.
-    if (lead < 0xE0u - 0xC2u && second < 0x40u && end - p >= 2)
-        return (char32_t(p[0] & 0x1F) << 6) | second;
-    return 0;
-}
-
-} // namespace
-
 // Folds while it validates, so a line is read once. Should the line turn out not to be UTF-8,
 // its output is dropped again; the buffer is flushed in the middle of a line only once the
 // rest of the line is known to be valid, so there is always something to drop it from.
 bool FoldingSink::tryUtf8(std::string_view text)
 {
-    // A local count, not m_used: stores through out could alias a member and keep it in memory.
-    std::size_t used = m_used;
-    const std::size_t lineStart = used;
-    bool restIsValid = false;
-    auto p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto end = p + text.size();
-    char* const out = m_buffer.get();
-    while (p < end) {
-        if (used > m_capacity) {
-            if (!restIsValid &&
-                !utf8::isValid({reinterpret_cast<const char*>(p), std::size_t(end - p)})) {
-                m_used = lineStart;
-                return false;
-            }
-            restIsValid = true;
-            m_used = used;
-            flush();
-            used = 0;
-        }
-        const int limit = end - p < 16 ? static_cast<int>(end - p) : 16;
-        const int count = copyAsciiStep(p, out + used, limit);
-        p += count;
-        used += count;
-        if (count == limit)
+    FoldRun run = startRun(text);
+    const unsigned char* validThrough = run.p;
+    for (;;) {
+        const FoldStop stop = m_kernels.fold(run);
+        if (stop == FoldStop::Full && makeRoom(run, validThrough))
             continue;
-        // One character after each ASCII run, then the next run (maybe empty): text that switches
-        // often between ASCII and accented letters takes no extra branch per switch.
-        const FoldEntry* entry;
-        if (const char32_t c = twoByteCodePoint(p, end); c != 0) {
-            entry = m_twoByteEntries[c];
-            p += 2;
-        } else {
-            const char32_t other = utf8::decodeMultiByte(p, end);
-            if (other == utf8::kInvalid) {
-                m_used = lineStart;
-                return false;
-            }
-            entry = &foldEntry(other);
-        }
-        std::memcpy(out + used, entry->text, sizeof entry->text);
-        used += entry->length;
+        m_used = stop == FoldStop::End ? run.used : run.lineStart;
+        return stop == FoldStop::End;
     }
-    m_used = used;
+}
+
+// The same fold over many lines at once: a line end costs no call of its own.
+std::size_t FoldingSink::wholeLines(std::string_view text)
+{
+    const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* last = m_kernels.findLastLineEnd(begin, begin + text.size());
+    if (last == nullptr)
+        return 0;
+    FoldRun run = startRun({text.data(), std::size_t(last + 1 - begin)});
+    const unsigned char* validThrough = run.p;
+    for (;;) {
+        const FoldStop stop = m_kernels.fold(run);
+        if (stop == FoldStop::Full && makeRoom(run, validThrough))
+            continue;
+        if (stop == FoldStop::End)
+            break;
+        foldLineAsEightBit(run);
+    }
+    m_used = run.used;
+    return run.end - begin;
+}
+
+FoldRun FoldingSink::startRun(std::string_view text)
+{
+    const auto p = reinterpret_cast<const unsigned char*>(text.data());
+    return {p,
+            p + text.size(),
+            p,
+            m_used,
+            m_buffer.get(),
+            m_used,
+            m_capacity,
+            m_twoByteSpellings,
+            {m_lineEnd[0], m_lineEnd[1]},
+            m_lineEndLength};
+}
+
+// Flushes a full buffer. Returns false, with run.p at the fault, when the current line has to be
+// checked first and turns out not to be UTF-8.
+bool FoldingSink::makeRoom(FoldRun& run, const unsigned char*& validThrough)
+{
+    if (run.lineStart < run.used && run.p >= validThrough) {
+        validThrough = m_kernels.skipValid(run.p, run.end);
+        if (validThrough != run.end && *validThrough != '\n' && *validThrough != '\r') {
+            run.p = validThrough;
+            return false;
+        }
+    }
+    m_used = run.used;
+    flush();
+    run.used = 0;
+    run.lineStart = 0;
     return true;
+}
+
+// Drops the current line's UTF-8 output, writes the line in the fallback code page instead and
+// leaves run at the line's end.
+void FoldingSink::foldLineAsEightBit(FoldRun& run)
+{
+    const unsigned char* lineEnd = m_kernels.findLineEnd(run.p, run.end);
+    m_used = run.lineStart;
+    eightBit({reinterpret_cast<const char*>(run.lineInput), std::size_t(lineEnd - run.lineInput)});
+    run.used = m_used;
+    run.lineStart = m_used;
+    run.lineInput = lineEnd;
+    run.p = lineEnd;
 }
 
 void FoldingSink::eightBit(std::string_view bytes)
@@ -158,9 +152,8 @@ void FoldingSink::codePoint(char32_t character)
 void FoldingSink::lineBreak(LineBreak)
 {
     reserveEntry();
-    if (m_lineEnd == LineEnd::CrLf)
-        m_buffer[m_used++] = '\r';
-    m_buffer[m_used++] = '\n';
+    std::memcpy(m_buffer.get() + m_used, m_lineEnd, sizeof m_lineEnd);
+    m_used += m_lineEndLength;
 }
 
 void FoldingSink::finish(bool lastLineOpen)

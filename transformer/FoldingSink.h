@@ -3,7 +3,9 @@
 #include "transformer/ByteSink.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
+#include "transformer/TextKernels.h"
 #include "transformer/TextSink.h"
+#include "transformer/VectorLevel.h"
 
 #include <memory>
 
@@ -23,33 +25,41 @@ public:
     FoldingSink(ByteSink& out,
                 EightBitCodePage fallback,
                 std::size_t blockSize,
-                LineEnd lineEnd = LineEnd::CrLf);
+                LineEnd lineEnd = LineEnd::CrLf,
+                VectorLevel level = bestVectorLevel());
 
     bool tryUtf8(std::string_view text) override;
+    std::size_t wholeLines(std::string_view text) override;
     void eightBit(std::string_view bytes) override;
     void codePoint(char32_t character) override;
     void lineBreak(LineBreak kind) override;
     void finish(bool lastLineOpen) override;
 
 private:
-    // Room for one 16-byte ASCII step and one entry, each copied whole, past the checked
-    // capacity, so the hot loops check space once per step.
-    static constexpr std::size_t kSlack = 32;
-    static_assert(16 + sizeof(FoldEntry) <= kSlack);
+    // Room for the longest entry, copied whole, and for what a fold writes past the capacity.
+    static constexpr std::size_t kSlack = kFoldSlack;
+    static_assert(sizeof(FoldEntry) <= kSlack);
+    static_assert(kTextPadding >= kKernelBlock);
 
+    FoldRun startRun(std::string_view text);
+    bool makeRoom(FoldRun& run, const unsigned char*& validThrough);
+    void foldLineAsEightBit(FoldRun& run);
     void flush();
     void put(const FoldEntry& entry);
     void reserveEntry();
 
     ByteSink& m_out;
-    const LineEnd m_lineEnd;
+    // Two bytes, of which m_lineEndLength are written: one store whichever line end it is.
+    char m_lineEnd[2];
+    const std::size_t m_lineEndLength;
+    const TextKernels& m_kernels;
     const std::size_t m_capacity;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     const FoldEntry* m_highBytes[128];
     // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.
     static constexpr char32_t kTwoByteLimit = 0x800;
-    const FoldEntry* m_twoByteEntries[kTwoByteLimit];
+    Spelling m_twoByteSpellings[kTwoByteLimit];
 };
 
 } // namespace transformer

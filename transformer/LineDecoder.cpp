@@ -173,6 +173,8 @@ private:
                 continue;
             }
             const std::size_t stop = m_lineEnds.find(data + m_begin) - data;
+            if (stop < m_end && takeWholeLines())
+                continue;
             if (stop == m_end) {
                 if (m_eof || m_begin > 0 || m_end < m_capacity)
                     return;
@@ -189,6 +191,18 @@ private:
             else
                 m_pendingCr = true;
         }
+    }
+
+    // Hands the sink every line that ends in the buffer at once, if it takes them so.
+    bool takeWholeLines()
+    {
+        // A CR as the last byte read may be the first half of a CR LF.
+        const std::size_t end = !m_eof && m_buffer[m_end - 1] == '\r' ? m_end - 1 : m_end;
+        const std::size_t taken = m_sink.wholeLines({m_buffer.get() + m_begin, end - m_begin});
+        m_begin += taken;
+        if (taken > 0)
+            m_lineOpen = false;
+        return taken > 0;
     }
 
     void segment(std::size_t from, std::size_t to)

@@ -1,0 +1,214 @@
+// The folding kernels of every vector level this machine has, portable code included, checked
+// against a plain character-by-character fold, with text laid across every block and buffer edge.
+#include "transformer/ByteSink.h"
+#include "transformer/CodePages.h"
+#include "transformer/Folding.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/MemorySource.h"
+#include "transformer/Utf8.h"
+#include "transformer/VectorLevel.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using transformer::EightBitCodePage;
+using transformer::VectorLevel;
+
+namespace {
+
+constexpr auto kPage = EightBitCodePage::Windows1252;
+
+std::vector<VectorLevel> levelsOfThisMachine()
+{
+    std::vector<VectorLevel> levels;
+    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level)
+        levels.push_back(static_cast<VectorLevel>(level));
+    return levels;
+}
+
+class StringSink : public transformer::ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override { text.append(data, size); }
+
+    std::string text;
+};
+
+std::string foldAt(VectorLevel level,
+                   std::string_view input,
+                   std::size_t readBlock = transformer::kReadBlockSize,
+                   std::size_t writeBlock = transformer::kReadBlockSize,
+                   transformer::LineEnd lineEnd = transformer::LineEnd::CrLf)
+{
+    transformer::MemorySource source(input);
+    StringSink out;
+    transformer::FoldingSink sink(out, kPage, writeBlock, lineEnd, level);
+    transformer::decodeLines(source, sink, readBlock);
+    return out.text;
+}
+
+std::string foldLine(std::string_view line)
+{
+    std::string folded;
+    if (transformer::utf8::isValid(line)) {
+        auto p = reinterpret_cast<const unsigned char*>(line.data());
+        const auto end = p + line.size();
+        while (p < end) {
+            const char32_t c = *p < 0x80 ? *p++ : transformer::utf8::decodeMultiByte(p, end);
+            folded += transformer::foldCharacter(c);
+        }
+    } else {
+        for (const char byte : line)
+            folded += transformer::foldCharacter(
+                transformer::eightBitCharacter(kPage, static_cast<unsigned char>(byte)));
+    }
+    return folded + "\r\n";
+}
+
+// The fold of an input without a byte-order mark whose lines are shorter than the read buffer,
+// one line and one character at a time.
+std::string expectedFold(std::string_view input)
+{
+    std::string folded;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i] != '\r' && input[i] != '\n')
+            continue;
+        folded += foldLine(input.substr(start, i - start));
+        if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < input.size())
+        folded += foldLine(input.substr(start));
+    return folded;
+}
+
+// Pieces that end an ASCII run: characters of every length, line ends, and malformed bytes
+// that send their line to the fallback code page.
+struct Piece
+{
+    const char* name;
+    std::string bytes;
+    bool wellFormed;
+};
+
+const Piece kPieces[] = {
+    {"two-byte letter", "\xC3\xA9", true},
+    {"three-byte letter", "\xE1\xBB\x87", true},
+    {"four-byte emoji", "\xF0\x9F\x98\x80", true},
+    {"combining mark", "e\xCC\x81", true},
+    {"long spelling", "\xC2\xBD", true},
+    {"lf", "\n", true},
+    {"cr lf", "\r\n", true},
+    {"lone cr", "\r", true},
+    {"latin-1 byte", "\xE9", false},
+    {"stray continuation byte", "\x80", false},
+    {"lead byte before a line end", "\xC3\n", false},
+    {"overlong form", "\xC0\xAF", false},
+    {"surrogate", "\xED\xA0\x80", false},
+    {"lead byte cut short", "\xE1\xBB", false},
+};
+
+// ASCII that is not a line end, so the piece after it lands at a chosen offset.
+std::string asciiRun(std::size_t length)
+{
+    std::string run;
+    for (std::size_t i = 0; i < length; ++i)
+        run += static_cast<char>('a' + i % 26);
+    return run;
+}
+
+} // namespace
+
+// Each piece at every offset from 0 to 130, so it straddles each 16-, 32- and 64-byte block,
+// then again right after itself and after a second run.
+TEST(TextKernels, EveryPieceAtEveryBlockOffset)
+{
+    for (const VectorLevel level : levelsOfThisMachine()) {
+        SCOPED_TRACE(static_cast<int>(level));
+        for (const Piece& piece : kPieces) {
+            SCOPED_TRACE(piece.name);
+            for (std::size_t offset = 0; offset <= 130; ++offset) {
+                SCOPED_TRACE(offset);
+                const std::string input = asciiRun(offset) + piece.bytes + piece.bytes +
+                                          asciiRun(offset % 37) + piece.bytes + "\nend";
+                ASSERT_EQ(foldAt(level, input), expectedFold(input));
+            }
+        }
+    }
+}
+
+// Well-formed text folds the same whatever the buffer sizes, so each read-buffer edge and each
+// flush of the output can fall inside a character, a run or a CR LF.
+TEST(TextKernels, WellFormedTextAcrossEveryBufferEdge)
+{
+    std::string input;
+    for (const Piece& piece : kPieces) {
+        if (piece.wellFormed)
+            input += asciiRun(input.size() % 7) + piece.bytes;
+    }
+    input += asciiRun(70) + "\xC3\xA9\r\n" + asciiRun(65) + "\xE1\xBB\x87";
+    const std::string expected = expectedFold(input);
+    for (const VectorLevel level : levelsOfThisMachine()) {
+        SCOPED_TRACE(static_cast<int>(level));
+        for (std::size_t readBlock = 4; readBlock <= 140; ++readBlock) {
+            SCOPED_TRACE(readBlock);
+            ASSERT_EQ(foldAt(level, input, readBlock), expected);
+            ASSERT_EQ(foldAt(level, input, transformer::kReadBlockSize, readBlock % 70 + 1),
+                      expected);
+        }
+    }
+}
+
+// A full output buffer in the middle of a line is flushed only once the line is known to be
+// UTF-8; a line that is not must still come out whole in the fallback code page.
+TEST(TextKernels, FullBufferInALineThatTurnsOutMalformed)
+{
+    const std::string input = asciiRun(100) + "\xC3\xA9" + asciiRun(100) + "\xE9\n" + asciiRun(90) +
+                              "\xC3\xA9\n" + asciiRun(200) + "\xFF";
+    const std::string expected = expectedFold(input);
+    for (const VectorLevel level : levelsOfThisMachine()) {
+        SCOPED_TRACE(static_cast<int>(level));
+        for (std::size_t writeBlock = 1; writeBlock <= 300; writeBlock += 7) {
+            SCOPED_TRACE(writeBlock);
+            ASSERT_EQ(foldAt(level, input, transformer::kReadBlockSize, writeBlock), expected);
+        }
+    }
+}
+
+// Random text, mostly ASCII with characters of every length, malformed bytes and line ends
+// mixed in: every level folds it like the plain fold, and like the portable level whatever the
+// buffer sizes.
+TEST(TextKernels, RandomTextFoldsAlikeAtEveryLevel)
+{
+    std::mt19937 random(20210831);
+    for (int round = 0; round < 400; ++round) {
+        std::string input = "x"; // no byte-order mark
+        const std::size_t length = random() % 600;
+        while (input.size() < length) {
+            const unsigned kind = random() % 16;
+            if (kind < 10)
+                input += static_cast<char>(' ' + random() % 95);
+            else
+                input += kPieces[random() % std::size(kPieces)].bytes;
+        }
+        SCOPED_TRACE(round);
+        const std::size_t readBlock = 4 + random() % 200;
+        const std::size_t writeBlock = 1 + random() % 100;
+        const std::string portable = foldAt(VectorLevel::Portable, input, readBlock, writeBlock);
+        std::string lfOnly = portable;
+        std::erase(lfOnly, '\r'); // folded text holds a CR only in line ends
+        for (const VectorLevel level : levelsOfThisMachine()) {
+            SCOPED_TRACE(static_cast<int>(level));
+            ASSERT_EQ(foldAt(level, input), expectedFold(input));
+            ASSERT_EQ(foldAt(level, input, readBlock, writeBlock), portable);
+            ASSERT_EQ(foldAt(level, input, readBlock, writeBlock, transformer::LineEnd::Lf),
+                      lfOnly);
+        }
+    }
+}

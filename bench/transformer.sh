@@ -44,16 +44,21 @@ run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }
 run_parallel_fold() {
     parallel --pipe --keep-order --block 16M "$fold" <"$1" >"$work/parallel.txt"
 }
+run_pipepart_fold() {
+    parallel --pipepart -a "$1" --keep-order --block 16M "$fold" >"$work/parallel.txt"
+}
 
 # quillstrip-fold beside the transformer's time $2 (ms) on file $1 of $3 MB.
 report_fold() {
-    local f p rss
+    local f p pp rss
     f=$(best_ms run_fold "$1")
     p=$(best_ms run_parallel_fold "$1")
+    pp=$(best_ms run_pipepart_fold "$1")
     rss=$(peak_kb "$fold" "$1")
     echo "  quillstrip-fold --crlf $(($3 * 1000 / f)) MB/s (fold/transformer" \
         "$(awk -v f="$f" -v t="$2" 'BEGIN { printf "%.2f", t / f }'), peak RSS $rss KB);" \
-        "parallel --pipe --block 16M on $(nproc) cores: $(($3 * 1000 / p)) MB/s"
+        "parallel --block 16M on $(nproc) cores: --pipe $(($3 * 1000 / p)) MB/s," \
+        "--pipepart $(($3 * 1000 / pp)) MB/s"
 }
 
 size=100000000

@@ -37,7 +37,12 @@ check() {
     "$fold" <"$input" >"$work/single.txt"
     parallel --pipe --keep-order --block "$block" "$fold" <"$input" >"$work/parallel.txt"
     if ! cmp "$work/single.txt" "$work/parallel.txt"; then
-        echo "FAIL: parallel --block $block differs from a single run" >&2
+        echo "FAIL: parallel --pipe --block $block differs from a single run" >&2
+        exit 1
+    fi
+    parallel --pipepart -a "$input" --keep-order --block "$block" "$fold" >"$work/parallel.txt"
+    if ! cmp "$work/single.txt" "$work/parallel.txt"; then
+        echo "FAIL: parallel --pipepart --block $block differs from a single run" >&2
         exit 1
     fi
     echo "same bytes: $(wc -c <"$input") bytes in, --block $block"

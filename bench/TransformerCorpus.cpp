@@ -1,5 +1,6 @@
 // Writes the test texts of bench/transformer.sh:
-//   TransformerCorpus ascii|accents|oneline <bytes> <file>   (the file may be a pipe)
+//   TransformerCorpus ascii|accents|oneline|lines <bytes> <file>   (the file may be a pipe;
+//   oneline is one single line, lines the same mix of words in short lines)
 //   TransformerCorpus small <count> <folder>                 (files of 1 to 4 KB)
 #include <algorithm>
 #include <cstdint>
@@ -155,7 +156,8 @@ int writeSmallFiles(int count, const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ascii|accents|oneline|small <size> <path>\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s ascii|accents|oneline|lines|small <size> <path>\n", argv[0]);
         return 2;
     }
     const std::string_view kind = argv[1];
@@ -166,6 +168,8 @@ int main(int argc, char** argv)
         return writeFile(argv[3], size, 60, true);
     if (kind == "oneline")
         return writeFile(argv[3], size, 30, false);
+    if (kind == "lines")
+        return writeFile(argv[3], size, 30, true);
     if (kind == "small")
         return writeSmallFiles(static_cast<int>(size), argv[3]);
     return 2;

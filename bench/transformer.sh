@@ -2,13 +2,18 @@
 # The transformer's speed and memory, beside `cat` and iconv on the same files:
 # - MB/s on a mostly-ASCII and an accent-heavy multilingual corpus of about 100 MB each, with
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
-#   (goals: at least half of cat's speed on both, at least 3 times iconv on accent-heavy text);
+#   (goals: at least half of cat's speed on both, at least 10 times iconv on accent-heavy and 4
+#   times on mostly-ASCII text), then where the time goes: reading alone, folding without
+#   writing, and the processor time in the program and in the kernel;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
 # - start-up: one run per small file (1-4 KB) over 2,000 files (goal: at least 1,500 files/s);
-# - a 2 GB file that is one single line, under `ulimit -v 262144` (read through a pipe, so it
-#   needs no disk space; set QUILLSTRIP_BENCH_SKIP_HUGE=1 to leave it out).
+# - a 2 GB file that is one single line, under `ulimit -v 262144`, beside 2 GB of the same text in
+#   short lines (goal: no slower); both read through a pipe, so they need no disk space; set
+#   QUILLSTRIP_BENCH_SKIP_HUGE=1 to leave them out;
+# - with QUILLSTRIP_BENCH_REFERENCE=<an older transformer>, its output compared byte for byte on
+#   both corpora, on random bytes and on the fuzz corpus.
 # Usage: bash bench/transformer.sh <build-dir>
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -40,6 +45,32 @@ run_transformer() { "$program" "$1" "$work/out.txt"; }
 run_cat() { cat "$1" >"$work/copy.txt"; }
 run_iconv() { iconv -f UTF-8 -t ASCII//TRANSLIT "$1" >"$work/iconv.txt" 2>/dev/null || true; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+run_cat_only() { cat "$1" >/dev/null; }
+run_transformer_only() { "$program" "$1" /dev/null; }
+reference=${QUILLSTRIP_BENCH_REFERENCE:-}
+compared=0
+
+# Fails the benchmark when the reference transformer writes anything else for file $1.
+compare_with_reference() {
+    [ -n "$reference" ] || return 0
+    "$program" "$1" "$work/new.out"
+    "$reference" "$1" "$work/reference.out"
+    if ! cmp -s "$work/new.out" "$work/reference.out"; then
+        echo "output differs from $reference on $1" >&2
+        exit 1
+    fi
+    compared=$((compared + 1))
+}
+
+# Reading alone, folding without writing, and user and system time of a whole run on file $1.
+report_time_spent() {
+    local r d cpu
+    r=$(best_ms run_cat_only "$1")
+    d=$(best_ms run_transformer_only "$1")
+    cpu=$(/usr/bin/time -f "%U %S" "$program" "$1" "$work/out.txt" 2>&1 | tail -n 1)
+    echo "  where the time goes: reading alone (cat > /dev/null) $r ms, transformer to /dev/null" \
+        "$d ms, whole run $2 ms; processor time of a whole run ${cpu% *} s user, ${cpu#* } s system"
+}
 run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }
 run_parallel_fold() {
     parallel --pipe --keep-order --block 16M "$fold" <"$1" >"$work/parallel.txt"
@@ -76,7 +107,9 @@ for kind in ascii accents; do
         "iconv $((mb * 1000 / i)) MB/s"
     awk -v t="$t" -v c="$c" -v i="$i" 'BEGIN { printf "  transformer/cat %.2f, transformer/iconv %.2f\n", c / t, i / t }'
     echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
+    report_time_spent "$file" "$t"
     report_fold "$file" "$t" "$mb"
+    compare_with_reference "$file"
     rm -f "$file" "$work"/*.txt
 done
 
@@ -100,13 +133,24 @@ ms=$((($(date +%s%N) - start) / 1000000))
 echo "  (/bin/true in the same loop: $((2000 * 1000 / ms)) files/s)"
 rm -rf "$work/small"
 
+if [ -n "$reference" ]; then
+    head -c 20000000 /dev/urandom >"$work/random.txt"
+    for f in "$work/random.txt" fuzz/seeds/* build-fuzz/corpus/*; do
+        [ -f "$f" ] && compare_with_reference "$f"
+    done
+    echo "output identical to $reference on $compared files"
+fi
+
 if [ "${QUILLSTRIP_BENCH_SKIP_HUGE:-0}" != 1 ]; then
-    mkfifo "$work/huge.txt"
-    "$corpus" oneline 2000000000 "$work/huge.txt" &
-    start=$(date +%s%N)
-    rss=$( (ulimit -v 262144 && /usr/bin/time -f "%M %x" "$program" "$work/huge.txt" /dev/null) 2>&1 | tail -n 1)
-    ms=$((($(date +%s%N) - start) / 1000000))
-    wait
-    echo "2 GB single line under ulimit -v 262144: peak RSS ${rss% *} KB, exit status ${rss#* }," \
-        "$((2000 * 1000 / ms)) MB/s"
+    for kind in oneline lines; do
+        rm -f "$work/huge.txt"
+        mkfifo "$work/huge.txt"
+        "$corpus" "$kind" 2000000000 "$work/huge.txt" &
+        start=$(date +%s%N)
+        rss=$( (ulimit -v 262144 && /usr/bin/time -f "%M %x" "$program" "$work/huge.txt" /dev/null) 2>&1 | tail -n 1)
+        ms=$((($(date +%s%N) - start) / 1000000))
+        wait
+        echo "2 GB $kind under ulimit -v 262144: peak RSS ${rss% *} KB, exit status ${rss#* }," \
+            "$((2000 * 1000 / ms)) MB/s"
+    done
 fi

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPrinter>
@@ -148,6 +150,50 @@ QPoint cursorHotSpot(const QString& imagePath)
             qFromLittleEndian<quint16>(header.constData() + 12)};
 }
 
+// Width that a window manager's title bar needs for `title` beside its icon and buttons.
+int titleBarWidth(const QWidget& window, const QString& title)
+{
+    const QFontMetrics metrics = window.fontMetrics();
+    return metrics.horizontalAdvance(title) * 3 / 2 + 6 * metrics.height();
+}
+
+// Qt's box would cut its title off, keep an empty icon column and break an address in the middle
+// of its path. Here lines break at blanks only, the text column is as wide as the widest line and
+// the box as wide as its title needs.
+void fitMessageBox(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (grid == nullptr || label == nullptr)
+        return;
+    if (box.icon() == QMessageBox::NoIcon) {
+        if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+            grid->removeWidget(iconLabel);
+            iconLabel->hide();
+        }
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    const auto widthOf = [&metrics](const QString& text) {
+        return metrics.horizontalAdvance(text);
+    };
+    // About as wide as Qt's own boxes wrap their lines.
+    const QString wrapped = WrapAtBlanks(box.text(), widthOf, 60 * metrics.averageCharWidth());
+    box.setText(wrapped);
+    int widestLine = 0;
+    for (const QString& line : wrapped.split(u'\n'))
+        widestLine = qMax(widestLine, widthOf(line));
+    int labelColumn = 0;
+    int unused = 0;
+    grid->getItemPosition(grid->indexOf(label), &unused, &labelColumn, &unused, &unused);
+    const int row = grid->rowCount();
+    grid->addItem(new QSpacerItem(widestLine + 2, 0), row, labelColumn);
+    grid->addItem(new QSpacerItem(titleBarWidth(box, box.windowTitle()), 0),
+                  row + 1,
+                  0,
+                  1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 QStringList QtNameFilters(const QString& windowsFilter)
@@ -171,6 +217,27 @@ QStringList QtNameFilters(const QString& windowsFilter)
     return filters;
 }
 
+QString
+WrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        const QStringList words = paragraph.split(u' ');
+        QString line = words.first();
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QString longer = line + u' ' + words[i];
+            if (!line.isEmpty() && widthOf(longer) > width) {
+                lines.append(line);
+                line = words[i];
+            } else {
+                line = longer;
+            }
+        }
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
 QString DisplayText(const QString& text)
 {
     QString result = text;
@@ -190,6 +257,7 @@ MessageAnswer QtUiServices::messageBox(const QString& text,
                     qtButtons(buttons),
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
+    fitMessageBox(box);
     return answerOf(box.exec(), buttons);
 }
 
@@ -284,6 +352,8 @@ void QtUiServices::endPrintDocument()
     if (printerInfo.isNull())
         throw AppError(AppError::PrinterError, QStringLiteral("No default printer is installed"));
     QPrinter printer(printerInfo);
+    // The print queue and the document itself name the program, as a Windows job did.
+    printer.setDocName(ApplicationTitle());
     QTextDocument text;
     text.setPlainText(document);
     text.print(&printer);
@@ -298,9 +368,9 @@ void QtUiServices::openUrl(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
-void QtUiServices::openFolder(const QString& path)
+bool QtUiServices::openFolder(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void QtUiServices::loadCustomPointer(QObject* target, const QString& imagePath)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace common {
 
 // The platform services with Qt's dialogs, clipboard, printer and desktop services. The only code
@@ -27,7 +29,7 @@ public:
     void printText(const QString& text) override;
     void endPrintDocument() override;
     void openUrl(const QUrl& url) override;
-    void openFolder(const QString& path) override;
+    bool openFolder(const QString& path) override;
     void loadCustomPointer(QObject* target, const QString& imagePath) override;
     void setPointer(QObject* target, Pointer pointer) override;
     Pointer pointer(const QObject* target) const override;
@@ -39,6 +41,11 @@ private:
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" -> {"Text Files (*.txt)", "All Files (*)"}:
 // Qt name filters; "*.*" means every file, as on Windows.
 QStringList QtNameFilters(const QString& windowsFilter);
+
+// `text` with the blank before each word that would pass `width` turned into a line break; other
+// line breaks stay. A word wider than `width` stands alone on its line, whole.
+QString
+WrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width);
 
 // Message text with Windows line breaks (CR LF, lone CR) as Qt shows them (LF).
 QString DisplayText(const QString& text);

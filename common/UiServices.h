@@ -108,7 +108,8 @@ public:
 
     // Fire and forget: a web page in the browser, a folder in the file manager.
     virtual void openUrl(const QUrl& url) = 0;
-    virtual void openFolder(const QString& path) = 0;
+    // False when no program to show folders could be started.
+    virtual bool openFolder(const QString& path) = 0;
 
     // Loads an image file (a cursor or icon file) as target's custom pointer.
     // Raises common::AppError when the file is missing or not a readable picture.

@@ -47,6 +47,9 @@ private slots:
     void messageBoxReturnsTheChosenButton();
     void messageBoxShowsWindowsLineBreaks();
     void messageBoxTitleDefaultsToTheApplicationTitle();
+    void messageBoxWithoutIconKeepsNoIconColumn();
+    void linesBreakAtBlanksOnly_data();
+    void linesBreakAtBlanksOnly();
     void inputBoxReturnsTheAnswerOrNothing();
     void openFileDialogReturnsTheChosenFiles();
     void saveFileDialogTakesAnyName();
@@ -123,6 +126,44 @@ void QtUiServicesTest::messageBoxTitleDefaultsToTheApplicationTitle()
     QtUiServices ui;
     ui.messageBox(QStringLiteral("Done."));
     QCOMPARE(shownTitle, QStringLiteral("Quillstrip"));
+}
+
+void QtUiServicesTest::messageBoxWithoutIconKeepsNoIconColumn()
+{
+    bool iconShown = true;
+    int width = 0;
+    whenModalShows([&](QWidget* modal) {
+        iconShown = modal->findChild<QLabel*>("qt_msgboxex_icon_label")->isVisible();
+        width = modal->width();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    QtUiServices ui;
+    ui.messageBox(QStringLiteral("Done."));
+    QVERIFY(!iconShown);
+    // Wide enough for the title bar's icon, title and buttons.
+    QVERIFY(width >= QFontMetrics(QApplication::font()).height() * 6);
+}
+
+void QtUiServicesTest::linesBreakAtBlanksOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("fits") << "one two"
+                          << "one two";
+    QTest::addRow("breaks before the word that passes") << "aaa bbb ccc ddd"
+                                                        << "aaa bbb\nccc ddd";
+    QTest::addRow("keeps an address whole") << "see: https://host.example/en-us/path/ ok"
+                                            << "see:\nhttps://host.example/en-us/path/\nok";
+    QTest::addRow("keeps its own line breaks") << "a\n\nb"
+                                               << "a\n\nb";
+}
+
+void QtUiServicesTest::linesBreakAtBlanksOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const auto characters = [](const QString& line) { return int(line.size()); };
+    QCOMPARE(WrapAtBlanks(text, characters, 8), expected);
 }
 
 void QtUiServicesTest::inputBoxReturnsTheAnswerOrNothing()

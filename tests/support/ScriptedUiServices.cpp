@@ -223,9 +223,10 @@ void ScriptedUiServices::openUrl(const QUrl& url)
     log(QStringLiteral("openUrl"), {url.toString()});
 }
 
-void ScriptedUiServices::openFolder(const QString& path)
+bool ScriptedUiServices::openFolder(const QString& path)
 {
     log(QStringLiteral("openFolder"), {path});
+    return m_folderViewerAvailable;
 }
 
 void ScriptedUiServices::loadCustomPointer(QObject*, const QString& imagePath)

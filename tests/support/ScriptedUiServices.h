@@ -52,6 +52,8 @@ public:
     // The platform around the dialogs.
     void setPrinterAvailable(bool available) { m_printerAvailable = available; }
 
+    void setFolderViewerAvailable(bool available) { m_folderViewerAvailable = available; }
+
     // The next `count` clipboard calls raise AppError, as a clipboard held by another program.
     void failClipboardCalls(int count) { m_clipboardFailures = count; }
 
@@ -84,7 +86,7 @@ public:
     void printText(const QString& text) override;
     void endPrintDocument() override;
     void openUrl(const QUrl& url) override;
-    void openFolder(const QString& path) override;
+    bool openFolder(const QString& path) override;
     void loadCustomPointer(QObject* target, const QString& imagePath) override;
     void setPointer(QObject* target, common::Pointer pointer) override;
     common::Pointer pointer(const QObject* target) const override;
@@ -108,6 +110,7 @@ private:
     QString m_clipboard;
     int m_clipboardFailures = 0;
     bool m_printerAvailable = true;
+    bool m_folderViewerAvailable = true;
     QString m_printDocument;
     QStringList m_printedDocuments;
     QHash<const QObject*, common::Pointer> m_pointers;

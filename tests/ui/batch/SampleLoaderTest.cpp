@@ -38,6 +38,7 @@ private slots:
     void skipsMissingPathsAndEmptyParts();
     void asksEvenWithoutSampleList();
     void opensSamplesFolderOnYes();
+    void saysWhereTheSamplesAreWhenTheFolderCannotBeOpened();
     void reportsSampleListTooLong();
     void loadsSamplesRegisteredByTheSnapshotCommand();
 
@@ -144,6 +145,18 @@ void SampleLoaderTest::opensSamplesFolderOnYes()
     const QList<testsupport::UiCall> opened = m_ui->callsTo(QStringLiteral("openFolder"));
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0].arguments, QStringList{"/program/Samples/"});
+}
+
+void SampleLoaderTest::saysWhereTheSamplesAreWhenTheFolderCannotBeOpened()
+{
+    m_ui->setFolderViewerAvailable(false);
+    m_ui->answerMessageBox(MessageAnswer::Yes).answerMessageBox(MessageAnswer::Ok);
+
+    batch::LoadSampleFiles(*m_list, *m_settings, *m_ui, QStringLiteral("/program/Samples/"));
+
+    QCOMPARE(m_ui->messageTexts().size(), 2);
+    QVERIFY(m_ui->messageTexts()[1].contains(QStringLiteral("could not be opened")));
+    QVERIFY(m_ui->messageTexts()[1].endsWith(QStringLiteral(" /program/Samples/")));
 }
 
 void SampleLoaderTest::reportsSampleListTooLong()

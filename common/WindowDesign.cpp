@@ -15,12 +15,16 @@ namespace common {
 
 namespace {
 
+// A control inside a frame shows the frame's surface, which the style may tint, instead of
+// patches of its own.
 void paintBackground(QWidget& widget, const QColor& colour)
 {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, colour);
     widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
+    const bool onFrame = !qobject_cast<QGroupBox*>(&widget) &&
+                         qobject_cast<QGroupBox*>(widget.parentWidget()) != nullptr;
+    widget.setAutoFillBackground(!onFrame);
 }
 
 } // namespace

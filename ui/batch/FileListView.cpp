@@ -2,10 +2,12 @@
 
 #include "batch/PathNames.h"
 #include "ui/batch/FileList.h"
+#include "ui/batch/FileListDelegate.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -34,6 +36,8 @@ FileListView::FileListView(QWidget* parent)
     setDragEnabled(false);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    setItemDelegate(new FileListDelegate(this));
+    connect(header(), &QHeaderView::sectionResized, this, &FileListView::fillWidth);
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event)
@@ -100,18 +104,31 @@ void FileListView::mouseMoveEvent(QMouseEvent* event)
 void FileListView::exchangeWithEntryAt(const QPoint& position)
 {
     const QModelIndex hoverItem = indexAt(position);
-    auto* list = qobject_cast<FileList*>(model());
     // The dragged entry may have been removed meanwhile; then the drag does nothing.
-    if (list == nullptr || !hoverItem.isValid() || !m_draggedItem.isValid())
+    if (!exchangeEntries(m_draggedItem, hoverItem))
         return;
-    const int from = m_draggedItem.row();
-    const int to = hoverItem.row();
-    if (list->at(from) == list->at(to))
-        return;
-    list->exchange(from, to);
-    setCurrentIndex(hoverItem);
     m_draggedItem = hoverItem;
-    scrollNeighbourIntoView(to, position);
+    scrollNeighbourIntoView(hoverItem.row(), position);
+}
+
+void FileListView::moveSelectedEntry(int step)
+{
+    const QModelIndex selected = currentIndex();
+    const QModelIndex neighbour = selected.siblingAtRow(selected.row() + step);
+    if (exchangeEntries(selected, neighbour))
+        scrollTo(neighbour);
+}
+
+// The texts change places and the selection follows the moved text. Equal texts stay as they are.
+bool FileListView::exchangeEntries(const QModelIndex& from, const QModelIndex& to)
+{
+    auto* list = qobject_cast<FileList*>(model());
+    if (list == nullptr || !from.isValid() || !to.isValid() ||
+        list->at(from.row()) == list->at(to.row()))
+        return false;
+    list->exchange(from.row(), to.row());
+    setCurrentIndex(to);
+    return true;
 }
 
 // The pointer's half of the list tells which way the user is heading.
@@ -145,7 +162,28 @@ void FileListView::keyPressEvent(QKeyEvent* event)
         emit removeRequested();
         return;
     }
+    if (event->modifiers() == Qt::AltModifier &&
+        (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        emit moveRequested(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool FileListView::viewportEvent(QEvent* event)
+{
+    const bool handled = QTreeView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        fillWidth();
+    return handled;
+}
+
+// The user may widen the column past the list to read long paths, but a narrower column would
+// leave a blank strip beside it.
+void FileListView::fillWidth()
+{
+    if (header()->count() > 0 && header()->sectionSize(0) < viewport()->width())
+        header()->resizeSection(0, viewport()->width());
 }
 
 } // namespace batch

@@ -11,6 +11,7 @@ namespace batch {
 // reorders its entries by dragging (each step exchanges the dragged entry with the one under the
 // pointer) and asks the window to remove the selected entry on double-click or Delete.
 // Positions are taken relative to the list, so scrolling at its edges works wherever it is.
+// The single column is never narrower than the list, and paths lose the middle of their folder.
 class FileListView : public QTreeView
 {
     Q_OBJECT
@@ -20,8 +21,14 @@ public:
 
     bool isItemDragging() const { return m_itemDragging; }
 
+    // Exchanges the selected entry with its neighbour `step` places away, as a drag onto that
+    // neighbour does; the moved text stays selected.
+    void moveSelectedEntry(int step);
+
 signals:
     void removeRequested();
+    // Alt+Up (-1) or Alt+Down (+1): move the selected entry one place.
+    void moveRequested(int step);
     // An entry was pressed and is now the dragged one.
     void entryClicked();
     // The mouse button went up: any drag is over.
@@ -39,9 +46,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void exchangeWithEntryAt(const QPoint& position);
+    bool exchangeEntries(const QModelIndex& from, const QModelIndex& to);
+    void fillWidth();
     void scrollNeighbourIntoView(int row, const QPoint& position);
 
     bool m_itemDragging = false;

@@ -2,6 +2,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
+#include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
 #include "common/SettingsKeys.h"
 #include "common/UiServices.h"
@@ -39,7 +40,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = makeControl<QPushButton>(parent, name, geometry);
     button->setText(caption);
     button->setFont(common::arialBold(11.25));
-    button->setAutoDefault(false);
+    // Return presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -69,6 +71,7 @@ Form2::Form2(common::UiServices& ui,
     m_batchRun = std::make_unique<BatchRun>(
         m_ui, runner, BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1});
     connectSignals();
+    addShortcuts();
     watchPointerMoves();
     Form_Load();
 }
@@ -81,7 +84,7 @@ void Form2::buildControls()
     common::designFixedWindow(*this, QSize(twips(8040), twips(7230)));
 
     PushButton3 =
-        makeButton(this, "PushButton3", QStringLiteral("< Back"), twipsRect(120, 120, 7800, 405));
+        makeButton(this, "PushButton3", QStringLiteral("< &Back"), twipsRect(120, 120, 7800, 405));
     ListView1 = makeControl<FileListView>(this, "ListView1", twipsRect(120, 630, 7800, 2535));
     ListView1->setAccessibleName(QStringLiteral("Text files to convert"));
     ListView1->setModel(&m_fileList);
@@ -90,21 +93,24 @@ void Form2::buildControls()
         QStringLiteral("Drag and drop files here. Double-click item to remove it. "
                        "Move | line to right and out of window to reveal full "
                        "names."));
+    ListView1->setAccessibleDescription(ListView1->toolTip() +
+                                        QStringLiteral(" Delete removes the selected file; "
+                                                       "Alt+Up and Alt+Down move it."));
     PushButton1 = makeButton(
-        this, "PushButton1", QStringLiteral("Add File(s)"), twipsRect(120, 3250, 3840, 405));
+        this, "PushButton1", QStringLiteral("&Add File(s)"), twipsRect(120, 3250, 3840, 405));
     PushButton4 = makeButton(this,
                              "PushButton4",
-                             QStringLiteral("Add All File(s) In Folder"),
+                             QStringLiteral("Add All File(s) In &Folder"),
                              twipsRect(4080, 3250, 3840, 405));
     PushButton6 = makeButton(
-        this, "PushButton6", QStringLiteral("Clear List"), twipsRect(120, 3760, 3840, 405));
+        this, "PushButton6", QStringLiteral("&Clear List"), twipsRect(120, 3760, 3840, 405));
     PushButton7 = makeButton(this,
                              "PushButton7",
-                             QStringLiteral("Load Sample/Example Files"),
+                             QStringLiteral("Load Sample/&Example Files"),
                              twipsRect(4080, 3760, 3840, 405));
     buildFrames();
     PushButton2 = makeButton(
-        this, "PushButton2", QStringLiteral("Start Removing"), twipsRect(120, 6180, 7800, 405));
+        this, "PushButton2", QStringLiteral("Start &Removing"), twipsRect(120, 6180, 7800, 405));
     ProgressBar1 =
         makeControl<ProgressBarControl>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
@@ -116,18 +122,21 @@ void Form2::buildFrames()
     Frame5 = makeControl<QGroupBox>(this, "Frame5", twipsRect(120, 4230, 7800, 1815));
     Frame5->setTitle(QStringLiteral("Save Option"));
     common::paintWhite(*Frame5);
+    common::InstallOptionButtonAccessibility();
     Option1 = makeControl<QRadioButton>(Frame5, "Option1", twipsRect(240, 300, 3615, 255));
-    Option1->setText(QStringLiteral("Save results to this folder:"));
+    Option1->setText(QStringLiteral("Save results &to this folder:"));
     widenToCaption(Option1);
     common::paintWhite(*Option1);
     Frame3 = makeControl<QGroupBox>(Frame5, "Frame3", twipsRect(480, 510, 6840, 810));
     common::paintWhite(*Frame3);
+    Frame3->setAccessibleName(QStringLiteral("Folder for results"));
     Text1 = makeControl<QLineEdit>(Frame3, "Text1", twipsRect(240, 300, 5670, 345));
     Text1->setAccessibleName(QStringLiteral("Output folder"));
     PushButton9 =
         makeButton(Frame3, "PushButton9", QStringLiteral("..."), twipsRect(6000, 300, 600, 345));
+    PushButton9->setAccessibleName(QStringLiteral("Choose output folder"));
     Option2 = makeControl<QRadioButton>(Frame5, "Option2", twipsRect(240, 1410, 3615, 255));
-    Option2->setText(QStringLiteral("Save results in folder of original file"));
+    Option2->setText(QStringLiteral("Save results in folder of &original file"));
     widenToCaption(Option2);
     common::paintWhite(*Option2);
 }
@@ -148,6 +157,23 @@ void Form2::setTabOrder()
                               PushButton3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+    ListView1->setFocus();
+}
+
+// The conventional keys of a list window; each presses its button, so it runs what a click runs.
+// The "..." button has no letter to mark, so its Alt+letter is a shortcut of its own.
+void Form2::addShortcuts()
+{
+    common::addButtonShortcuts(*this, *PushButton1, {QKeySequence::Open});
+    common::addButtonShortcuts(
+        *this,
+        *PushButton2,
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    common::addButtonShortcuts(
+        *this, *PushButton3, {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)});
+    PushButton9->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+    PushButton9->setToolTip(QStringLiteral("Choose output folder (%1)")
+                                .arg(PushButton9->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void Form2::connectSignals()
@@ -163,6 +189,7 @@ void Form2::connectSignals()
     connect(Option2, &QRadioButton::clicked, this, &Form2::Option2_Click);
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
     connect(ListView1, &FileListView::removeRequested, this, &Form2::ListView1_Remove);
+    connect(ListView1, &FileListView::moveRequested, this, &Form2::ListView1_Move);
     connect(ListView1, &FileListView::filesDropped, this, &Form2::ListView1_OLEDragDrop);
     connect(ListView1,
             &FileListView::unreadableNamesDropped,
@@ -244,6 +271,13 @@ void Form2::ListView1_Remove()
 {
     const QModelIndex selected = ListView1->currentIndex();
     m_fileCommands->removeEntry(selected.isValid() ? selected.row() : -1);
+}
+
+// As removal, moving by keys waits while a command works.
+void Form2::ListView1_Move(int step)
+{
+    if (!isBusy())
+        ListView1->moveSelectedEntry(step);
 }
 
 // "drag.ico" is optional: without it the list keeps the standard arrow while dragging.

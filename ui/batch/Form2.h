@@ -73,6 +73,7 @@ private:
     void buildFrames();
     void setTabOrder();
     void connectSignals();
+    void addShortcuts();
     void watchPointerMoves();
 
     void Form_Load();
@@ -98,6 +99,7 @@ private:
     void Text1_Change() { m_outputLocation->folderTextChanged(); }
 
     void ListView1_Remove();
+    void ListView1_Move(int step);
 
     void ListView1_OLEDragDrop(const QStringList& paths) { m_fileCommands->addDropped(paths); }
 

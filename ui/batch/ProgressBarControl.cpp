@@ -1,5 +1,8 @@
 #include "ui/batch/ProgressBarControl.h"
 
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
 #include <algorithm>
 
 namespace batch {
@@ -11,6 +14,7 @@ ProgressBarControl::ProgressBarControl(QWidget* parent)
     setRange(0, 100);
     QProgressBar::setValue(0);
     setTextVisible(true);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 // QProgressBar ignores a value outside its range instead of showing the nearest end.
@@ -29,7 +33,22 @@ void ProgressBarControl::setText(const QString& text)
 void ProgressBarControl::showLatest()
 {
     QProgressBar::setValue(m_value);
+    if (accessibleDescription() != m_caption)
+        setAccessibleDescription(m_caption);
     update();
+}
+
+// The style draws no focus mark on a progress bar; a keyboard user must see where Tab went.
+void ProgressBarControl::paintEvent(QPaintEvent* event)
+{
+    QProgressBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(2, 2, -2, -2);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 } // namespace batch

@@ -11,6 +11,8 @@ namespace batch {
 // clamped (a long last file moves the bar on from 100). The caption is shown as it is, so a file
 // name holding "%p" or "%v" is not taken for a placeholder. A run of many small files changes it
 // a thousand times a second, so it repaints at most every 50 ms; value() is always the last set.
+// It takes the focus by Tab, and tells screen readers its caption as its accessible description,
+// with an event at each change.
 class ProgressBarControl : public QProgressBar, public engine::ProgressBar
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     QString text() const override { return m_caption; }
 
     void setText(const QString& text) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showLatest();

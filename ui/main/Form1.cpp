@@ -2,6 +2,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
+#include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
 #include "common/UiServices.h"
 #include "common/WindowDesign.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace mainwin {
 
@@ -42,6 +42,8 @@ void Form1::buildControls()
         pushButton->setObjectName(QString::fromLatin1(name));
         pushButton->setFont(arialBold(11.25));
         pushButton->setGeometry(place);
+        // Return presses the focused button, as Space does.
+        pushButton->setAutoDefault(true);
         return pushButton;
     };
     const auto textBox = [this](const char* name, QRect place) {
@@ -52,32 +54,33 @@ void Form1::buildControls()
     };
 
     PushButton10 = button("PushButton10",
-                          QStringLiteral("Remove Accents From Multiple Text Files"),
+                          QStringLiteral("Remove Accents From &Multiple Text Files"),
                           twipsRect(120, 120, 7800, 405));
     Text1 = textBox("Text1", twipsRect(120, 630, 7800, 2220));
     Text1->setAccessibleName(QStringLiteral("Text to convert"));
-    PushButton4 = button(
-        "PushButton4", QStringLiteral("Load Text From Text File"), twipsRect(120, 2950, 3840, 405));
-    PushButton9 = button("PushButton9", QStringLiteral("Help"), twipsRect(4080, 2950, 3840, 405));
+    PushButton4 = button("PushButton4",
+                         QStringLiteral("&Load Text From Text File"),
+                         twipsRect(120, 2950, 3840, 405));
+    PushButton9 = button("PushButton9", QStringLiteral("&Help"), twipsRect(4080, 2950, 3840, 405));
     PushButton1 =
-        button("PushButton1", QStringLiteral("Clear Text"), twipsRect(120, 3460, 3840, 405));
+        button("PushButton1", QStringLiteral("Clear &Text"), twipsRect(120, 3460, 3840, 405));
     PushButton8 = button("PushButton8",
-                         QStringLiteral("Load Sample/Example Data"),
+                         QStringLiteral("Load Sample/&Example Data"),
                          twipsRect(4080, 3460, 3840, 405));
     PushButton2 =
-        button("PushButton2", QStringLiteral("Start Conversion"), twipsRect(120, 3970, 7800, 405));
+        button("PushButton2", QStringLiteral("Start &Conversion"), twipsRect(120, 3970, 7800, 405));
     Text2 = textBox("Text2", twipsRect(120, 4500, 7800, 2220));
     Text2->setAccessibleName(QStringLiteral("Converted text"));
     PushButton6 = button("PushButton6",
-                         QStringLiteral("Save Results As Text File"),
+                         QStringLiteral("&Save Results As Text File"),
                          twipsRect(120, 6820, 3840, 405));
     PushButton3 =
-        button("PushButton3", QStringLiteral("Print Results"), twipsRect(4080, 6820, 3840, 405));
+        button("PushButton3", QStringLiteral("&Print Results"), twipsRect(4080, 6820, 3840, 405));
     PushButton7 = button("PushButton7",
-                         QStringLiteral("Copy Results To Clipboard"),
+                         QStringLiteral("Copy Results To Clip&board"),
                          twipsRect(120, 7330, 3840, 405));
     PushButton5 =
-        button("PushButton5", QStringLiteral("Clear Results"), twipsRect(4080, 7330, 3840, 405));
+        button("PushButton5", QStringLiteral("Clear &Results"), twipsRect(4080, 7330, 3840, 405));
 }
 
 void Form1::setTabOrder()
@@ -97,6 +100,7 @@ void Form1::setTabOrder()
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
+    Text1->setFocus();
 }
 
 void Form1::connectSignals()
@@ -129,22 +133,18 @@ void Form1::connectSignals()
     }
 }
 
-// Keyboard users reach the main commands without the mouse; a shortcut presses the button, so it
-// runs exactly what a click runs.
+// Keyboard users reach the main commands without the mouse (besides each button's Alt+letter).
 void Form1::addShortcuts()
 {
-    const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
-        {QKeySequence::Open, PushButton4},
-        {QKeySequence::Save, PushButton6},
-        {QKeySequence::Print, PushButton3},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), PushButton7},
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), PushButton2},
-        {QKeySequence(Qt::CTRL | Qt::Key_Enter), PushButton2},
-    };
-    for (const auto& [keys, button] : shortcuts) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
+    common::addButtonShortcuts(*this, *PushButton4, {QKeySequence::Open});
+    common::addButtonShortcuts(*this, *PushButton6, {QKeySequence::Save});
+    common::addButtonShortcuts(*this, *PushButton3, {QKeySequence::Print});
+    common::addButtonShortcuts(
+        *this, *PushButton7, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    common::addButtonShortcuts(
+        *this,
+        *PushButton2,
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 }
 
 void Form1::Form_Load()

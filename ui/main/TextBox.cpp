@@ -9,6 +9,8 @@ TextBox::TextBox(QWidget* parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab walks the window as in the other controls; a tab character can still be pasted.
+    setTabChangesFocus(true);
 }
 
 QString TextBox::text() const

@@ -1,12 +1,16 @@
 #include "ui/batch/Form2.h"
 
+#include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
 #include "common/SettingsKeys.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/FileListView.h"
+#include "ui/batch/PathElision.h"
 #include "ui/batch/ProgressBarControl.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -115,6 +119,14 @@ private slots:
     void pointerFollowsTheMouseUnlessBusy();
     void clickingAnEntryShowsTheDragCursorWhenPresent();
     void progressBarClampsItsValueAndShowsItsCaptionAsIs();
+    void keyboardStartsInTheListAndTabWalksTheDesign();
+    void mnemonicsAreUniqueAndKeysPressTheirButtons();
+    void altUpAndDownMoveTheSelectedEntryUnlessBusy();
+    void accessibilityActionOfAnOptionRunsItsHandler();
+    void screenReadersGetNamesAndTheProgressText();
+    void pathsLoseTheMiddleOfTheirFolderOnly_data();
+    void pathsLoseTheMiddleOfTheirFolderOnly();
+    void theColumnFillsTheList();
 };
 
 void Form2Test::controlsHaveTheirCaptionsAndPlaces_data()
@@ -147,7 +159,7 @@ void Form2Test::controlsHaveTheirCaptionsAndPlaces()
     Form2& window = h.open();
     auto* button = window.findChild<QPushButton*>(name);
     QVERIFY(button != nullptr);
-    QCOMPARE(button->text(), caption);
+    QCOMPARE(common::CaptionWithoutMnemonic(button->text()), caption);
     QCOMPARE(button->geometry(), geometry);
 }
 
@@ -572,6 +584,189 @@ void Form2Test::progressBarClampsItsValueAndShowsItsCaptionAsIs()
     bar->setText("Processing: 50%p.txt");
     // Painting asks the QProgressBar for its text.
     QCOMPARE(static_cast<QProgressBar*>(bar)->text(), "Processing: 50%p.txt");
+}
+
+// From start-up, keys alone: the list has the focus; Tab and Shift+Tab walk the design's order.
+// Of the two options Tab visits the selected one only, as in any group of options.
+void Form2Test::keyboardStartsInTheListAndTabWalksTheDesign()
+{
+    const QStringList expected = {"ListView1",
+                                  "ProgressBar1",
+                                  "PushButton1",
+                                  "PushButton4",
+                                  "PushButton2",
+                                  "PushButton6",
+                                  "PushButton7",
+                                  "Option1",
+                                  "Text1",
+                                  "PushButton9",
+                                  "PushButton3",
+                                  "ListView1"};
+    Harness h;
+    Form2& window = h.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList forward{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(forward, expected);
+    QStringList backward{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(backward, expected);
+}
+
+void Form2Test::mnemonicsAreUniqueAndKeysPressTheirButtons()
+{
+    Harness h;
+    Form2& window = h.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSet<int> keys;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const QKeySequence key =
+            button->text() == "..." ? button->shortcut() : QKeySequence::mnemonic(button->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(button->objectName()));
+        keys.insert(key[0].toCombined());
+    }
+    QCOMPARE(keys.size(), 9);
+    QVERIFY(h.control<QPushButton>("PushButton1")->toolTip().endsWith("(Ctrl+O)"));
+    QVERIFY(h.control<QPushButton>("PushButton3")->toolTip().endsWith("(Esc or Alt+Left)"));
+
+    h.ui.answerOpenFileDialog({"/picked.txt"});
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(entries(window.fileList()), QStringList{"/picked.txt"});
+    h.ui.answerOpenFileDialog({"/second.txt"});
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(window.fileList().count(), 2);
+    h.control<QPushButton>("PushButton6")->setFocus();
+    QTest::keyClick(h.control<QPushButton>("PushButton6"), Qt::Key_Return);
+    QCOMPARE(window.fileList().count(), 0);
+
+    QSignalSpy back(&window, &Form2::backRequested);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(back.size(), 1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(back.size(), 2);
+}
+
+void Form2Test::altUpAndDownMoveTheSelectedEntryUnlessBusy()
+{
+    Harness h;
+    Form2& window = h.open();
+    fill(window.fileList(), {"/a", "/b", "/c"});
+    window.show();
+    auto* view = h.control<FileListView>("ListView1");
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(entries(window.fileList()), (QStringList{"/b", "/c", "/a"}));
+    QCOMPARE(view->currentIndex().row(), 2);
+    QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier); // the last stays last
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(entries(window.fileList()), (QStringList{"/b", "/a", "/c"}));
+    QCOMPARE(view->currentIndex().row(), 1);
+    h.ui.setPointer(&window, Pointer::Busy);
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(entries(window.fileList()), (QStringList{"/b", "/a", "/c"}));
+}
+
+// A screen reader's action selects the option through the same click a mouse makes.
+void Form2Test::accessibilityActionOfAnOptionRunsItsHandler()
+{
+    Harness h;
+    h.open();
+    auto* option2 = h.control<QRadioButton>("Option2");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(option2);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::RadioButton);
+    QCOMPARE(accessible->text(QAccessible::Name), "Save results in folder of original file");
+    QVERIFY(accessible->actionInterface() != nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(h.settings.read("Option2", {}), "True");
+    QVERIFY(accessible->state().checked);
+    QCOMPARE(h.settings.read("Option1", {}), "False");
+    QVERIFY(!h.control<QGroupBox>("Frame3")->isEnabled());
+}
+
+void Form2Test::screenReadersGetNamesAndTheProgressText()
+{
+    Harness h;
+    Form2& window = h.open();
+    const auto nameOf = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    QCOMPARE(nameOf(h.control<QPushButton>("PushButton9")), "Choose output folder");
+    QCOMPARE(nameOf(h.control<QPushButton>("PushButton3")), "< Back");
+    QVERIFY(nameOf(h.control<QGroupBox>("Frame3")) != "Save Option");
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->isWindow() || control->focusPolicy() == Qt::NoFocus)
+            continue;
+        QVERIFY2(!nameOf(control).isEmpty(), qPrintable(control->objectName()));
+    }
+
+    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description),
+                 "Progress Bar");
+    bar->setText("Processing: a.txt");
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description),
+                 "Processing: a.txt");
+}
+
+void Form2Test::pathsLoseTheMiddleOfTheirFolderOnly_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("widthInCharacters");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addRow("fits") << "/tmp/a.txt" << 40 << "/tmp/a.txt"
+                          << "/tmp/a.txt";
+    QTest::addRow("long folder") << "/home/user/documents/letters/2024/Portuguese-Windows-1252.txt"
+                                 << 40 << "/home"
+                                 << "/Portuguese-Windows-1252.txt";
+    QTest::addRow("long name alone")
+        << "/Portuguese-Windows-1252-with-a-very-long-name.txt" << 20 << "/Portug"
+        << "name.txt";
+}
+
+void Form2Test::pathsLoseTheMiddleOfTheirFolderOnly()
+{
+    QFETCH(QString, path);
+    QFETCH(int, widthInCharacters);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const QFontMetrics metrics(QFont(QStringLiteral("Monospace")));
+    const int width = widthInCharacters * metrics.horizontalAdvance(u'x');
+    const QString shown = batch::ElidePathKeepingName(path, metrics, width);
+    QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+    QVERIFY2(shown.startsWith(start), qPrintable(shown));
+    QVERIFY2(shown.endsWith(end), qPrintable(shown));
+}
+
+// No blank strip right of the header; a column widened past the list stays wide.
+void Form2Test::theColumnFillsTheList()
+{
+    Harness h;
+    Form2& window = h.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* view = h.control<FileListView>("ListView1");
+    QCOMPARE(view->columnWidth(0), view->viewport()->width());
+    view->setColumnWidth(0, 2000);
+    QCOMPARE(view->columnWidth(0), 2000);
+    view->setColumnWidth(0, 10);
+    QCOMPARE(view->columnWidth(0), view->viewport()->width());
+    fill(window.fileList(), {"/a"});
+    QVERIFY(window.fileList()
+                .data(window.fileList().index(0), Qt::ToolTipRole)
+                .toString()
+                .contains("/a"));
 }
 
 QTEST_MAIN(Form2Test)

@@ -1,12 +1,14 @@
 #include "ui/main/Form1.h"
 
 #include "common/BuildConfig.h"
+#include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
 #include "engine/QProcessRunner.h"
 #include "tests/engine/fakes/FakeProcessRunner.h"
 #include "tests/support/ScriptedUiServices.h"
 #include "ui/main/TextBox.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
@@ -196,7 +198,7 @@ private slots:
         QFETCH(QRect, place);
         const auto* button = form().findChild<QPushButton*>(name);
         QVERIFY(button);
-        QCOMPARE(button->text(), caption);
+        QCOMPARE(common::CaptionWithoutMnemonic(button->text()), caption);
         QCOMPARE(button->geometry(), place);
         QCOMPARE(button->font().pointSizeF(), 11.25);
         QVERIFY(button->font().bold());
@@ -243,6 +245,67 @@ private slots:
             widget = widget->nextInFocusChain();
         } while (widget != window.Text1);
         QCOMPARE(order, expected);
+    }
+
+    // From start-up, with keys alone: the input box has the focus, Tab and Shift+Tab walk the
+    // design's order (out of both text boxes too) and wrap around.
+    void keyboardStartsInTheInputAndTabWalksTheDesign()
+    {
+        const QStringList expected = {"Text1",
+                                      "Text2",
+                                      "PushButton6",
+                                      "PushButton3",
+                                      "PushButton5",
+                                      "PushButton7",
+                                      "PushButton4",
+                                      "PushButton1",
+                                      "PushButton2",
+                                      "PushButton9",
+                                      "PushButton8",
+                                      "PushButton10",
+                                      "Text1"};
+        Form1& window = form();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList forward{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(forward, expected);
+        QStringList backward{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(backward, expected);
+        QVERIFY(window.Text1->text().isEmpty());
+    }
+
+    // Every push button has an Alt+letter of its own, which presses it; Return presses the
+    // focused button.
+    void mnemonicsAndReturnPressButtons()
+    {
+        Form1& window = form();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSet<int> mnemonics;
+        for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(button->objectName()));
+            mnemonics.insert(mnemonic[0].toCombined());
+        }
+        QCOMPARE(mnemonics.size(), 10);
+
+        // A mnemonic shows the button pressed for a moment, then clicks it.
+        QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(window.Text1->text(), mainwin::SampleText());
+        window.PushButton1->setFocus();
+        QTest::keyClick(window.PushButton1, Qt::Key_Return);
+        QVERIFY(window.Text1->text().isEmpty());
+        window.PushButton8->setFocus();
+        QTest::keyClick(window.PushButton8, Qt::Key_Enter);
+        QCOMPARE(window.Text1->text(), mainwin::SampleText());
     }
 
     void loadWithoutOptionalFilesShowsNothing()

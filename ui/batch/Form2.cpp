@@ -276,7 +276,7 @@ void Form2::ListView1_Remove()
 // As removal, moving by keys waits while a command works.
 void Form2::ListView1_Move(int step)
 {
-    if (!isBusy())
+    if (m_ui.pointer(this) != common::Pointer::Busy)
         ListView1->moveSelectedEntry(step);
 }
 

@@ -45,8 +45,9 @@ EOF
     timeout 20 bash -c 'until lpstat -r >/dev/null 2>&1; do :; done' || fail "cupsd did not start"
     # A driver that hands the PDF on unchanged, and the file device as the "printer".
     lpadmin -p QuillstripPDF -E -v "file://$work/out/printed.pdf" \
-        -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>/dev/null
-    lpadmin -d QuillstripPDF
+        -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>"$work/lpadmin.log" ||
+        fail "no PDF queue: $(cat "$work/lpadmin.log")"
+    lpadmin -d QuillstripPDF || fail "the PDF queue is not the default"
 }
 
 # 150 lines of numbered accented words; every seventh line is far wider than the page.
@@ -72,8 +73,15 @@ click_twips "$main" 120 2950 3840 405            # Load Text From Text File
 dialog=$(window '^Open') || fail "no open dialog"
 type_into "$dialog" "$work/long.txt"
 press "$dialog" Return
-click_twips "$main" 120 3970 7800 405            # Start Conversion
-answer_message "Start Conversion"
+wait_closed '^Open' || fail "the open dialog stayed"
+# Start Conversion. The window takes clicks again only some moments after the dialog has gone
+# from the screen, so a click that brought no message is given again.
+for _ in 1 2 3; do
+    click_twips "$main" 120 3970 7800 405
+    box=$(timeout 7 xdotool search --sync --onlyvisible --name '^Quillstrip$' | head -n 1) && break
+done
+[ -n "${box:-}" ] || fail "no message box after Start Conversion"
+press "$box" Return
 click_twips "$main" 4080 6820 3840 405           # Print Results
 wait_for_file "$work/out/printed.pdf" || fail "nothing was printed: $(tail -n 5 "$work/cups/log/error_log")"
 timeout 20 bash -c 'while [ -n "$(lpstat -o)" ]; do :; done' || fail "the print job did not finish"

@@ -73,6 +73,9 @@ answer_message() {
     box=$(window '^Quillstrip$') || fail "no message box after $1"
     press "$box" "${2:-Return}"
 }
+# Waits (bounded) until no visible window's title matches $1: a click before a modal dialog has
+# gone would land on nothing.
+wait_closed() { timeout 20 bash -c "while xdotool search --onlyvisible --name '$1' >/dev/null; do :; done"; }
 # Waits (bounded) until file $1 exists and is not empty.
 wait_for_file() { timeout 20 bash -c "until [ -s '$1' ]; do :; done"; }
 # Compares file $1 byte for byte with the text $2.

@@ -74,14 +74,7 @@ dialog=$(window '^Open') || fail "no open dialog"
 type_into "$dialog" "$work/long.txt"
 press "$dialog" Return
 wait_closed '^Open' || fail "the open dialog stayed"
-# Start Conversion. The window takes clicks again only some moments after the dialog has gone
-# from the screen, so a click that brought no message is given again.
-for _ in 1 2 3; do
-    click_twips "$main" 120 3970 7800 405
-    box=$(timeout 7 xdotool search --sync --onlyvisible --name '^Quillstrip$' | head -n 1) && break
-done
-[ -n "${box:-}" ] || fail "no message box after Start Conversion"
-press "$box" Return
+act_for_message "Start Conversion" Return click_twips "$main" 120 3970 7800 405
 click_twips "$main" 4080 6820 3840 405           # Print Results
 wait_for_file "$work/out/printed.pdf" || fail "nothing was printed: $(tail -n 5 "$work/cups/log/error_log")"
 timeout 20 bash -c 'while [ -n "$(lpstat -o)" ]; do :; done' || fail "the print job did not finish"

@@ -37,8 +37,8 @@ keyboard_only_pass() {
     dialog=$(window '^Add File') || fail "no open dialog"
     type_into "$dialog" "$work/in/keys.txt"
     press "$dialog" Return
-    press "$batch" alt+r                         # Start Removing, into the desktop folder
-    answer_message "Start Removing"
+    # Start Removing, into the desktop folder.
+    act_for_message "Start Removing" Return press "$batch" alt+r
     expect_bytes "$HOME/Desktop/keys.txt" $'Grusse aus Koln\r\n'
     stop_program
 }
@@ -77,10 +77,9 @@ type_into "$dialog" "$work/in"
 press "$dialog" Return
 type_into "$dialog" '"one.txt" "two.txt"'
 press "$dialog" Return
-click_twips "$batch" 4080 3760 3840 405           # Load Sample/Example Files
-answer_message "Load Sample/Example Files" Escape # No: don't open the samples folder
-click_twips "$batch" 120 6180 7800 405            # Start Removing
-answer_message "Start Removing"
+# Escape answers No: don't open the samples folder.
+act_for_message "Load Sample/Example Files" Escape click_twips "$batch" 4080 3760 3840 405
+act_for_message "Start Removing" Return click_twips "$batch" 120 6180 7800 405
 shot "$batch" batch-window
 expect_bytes "$work/out/one.txt" $'Creme brulee\r\n'
 expect_bytes "$work/out/two.txt" $'Zurich, Krakow\r\n'

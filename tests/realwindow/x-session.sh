@@ -76,6 +76,19 @@ answer_message() {
 # Waits (bounded) until no visible window's title matches $1: a click before a modal dialog has
 # gone would land on nothing.
 wait_closed() { timeout 20 bash -c "while xdotool search --onlyvisible --name '$1' >/dev/null; do :; done"; }
+# Runs "$3 …" (a click or a key press) for a command that ends in a message box, named $1, and
+# answers the box with key $2. Qt drops input that comes while a closing dialog's own event loop
+# still runs, a moment after the dialog has left the screen: input that brought no box is repeated.
+act_for_message() {
+    local what=$1 answer=$2 box=
+    shift 2
+    for _ in 1 2 3; do
+        "$@"
+        box=$(timeout 7 xdotool search --sync --onlyvisible --name '^Quillstrip$' | head -n 1) && break
+    done
+    [ -n "$box" ] || fail "no message box after $what"
+    press "$box" "$answer"
+}
 # Waits (bounded) until file $1 exists and is not empty.
 wait_for_file() { timeout 20 bash -c "until [ -s '$1' ]; do :; done"; }
 # Compares file $1 byte for byte with the text $2.

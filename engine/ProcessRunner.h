@@ -30,7 +30,8 @@ public:
     /// Ends the started program at once, if it still runs, and waits until it has ended.
     virtual void stop() = 0;
 
-    /// The exit status of the program that ended; 128 + the signal number when a signal ended it.
+    /// The exit status of the program that ended; 128 + the signal number when a signal ended it;
+    /// the start failure's result (negative) when it failed to start after start() returned true.
     virtual qint32 exitStatus() const = 0;
 
     /// Why the last start failed: 53 program file not found, 70 permission denied, 5 anything else.

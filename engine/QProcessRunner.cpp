@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 #include "engine/CommandLine.h"
+#include "engine/RunAndWait.h"
 #include "transformer/TextDecoding.h"
 
 #include <QDir>
@@ -44,6 +45,12 @@ QProcessRunner::QProcessRunner(QObject* parent)
         takeStandardError();
         emit finished();
     });
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && m_startErrorNumber == 0) {
+            noteStartFailure();
+            emit finished();
+        }
+    });
 }
 
 bool QProcessRunner::start(const QString& program, const QStringList& arguments, int windowStyle)
@@ -64,15 +71,17 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
 #else
     Q_UNUSED(windowStyle)
 #endif
-    m_process.start(program, arguments, QIODevice::ReadOnly);
-    if (!m_process.waitForStarted(-1)) {
-        m_startErrorNumber = StartErrorNumber(program);
-        m_standardError = QStringLiteral("%1 cannot be started: %2")
-                              .arg(CommandLineText(program, arguments), m_process.errorString());
-        return false;
-    }
     m_startErrorNumber = 0;
-    return true;
+    m_commandLine = CommandLineText(program, arguments);
+    m_program = program;
+    m_process.start(program, arguments, QIODevice::ReadOnly);
+    // Waiting for the program's start would hold this thread for the whole start of the new
+    // process, so a runnable program file counts as started; a late failure ends the run.
+    if (StartErrorNumber(program) == AppError::InvalidArgument || m_process.waitForStarted(-1)) {
+        return true;
+    }
+    noteStartFailure();
+    return false;
 }
 
 bool QProcessRunner::isRunning()
@@ -90,6 +99,9 @@ void QProcessRunner::stop()
 
 qint32 QProcessRunner::exitStatus() const
 {
+    if (m_startErrorNumber != 0) {
+        return StartFailureResult(m_startErrorNumber);
+    }
 #ifdef Q_OS_UNIX
     // QProcess gives the signal number as the exit code of a program that a signal ended.
     if (m_process.exitStatus() == QProcess::CrashExit) {
@@ -112,6 +124,13 @@ QString QProcessRunner::standardErrorText() const
 std::unique_ptr<ProcessRunner> QProcessRunner::another() const
 {
     return std::make_unique<QProcessRunner>();
+}
+
+void QProcessRunner::noteStartFailure()
+{
+    m_startErrorNumber = StartErrorNumber(m_program);
+    m_standardError =
+        QStringLiteral("%1 cannot be started: %2").arg(m_commandLine, m_process.errorString());
 }
 
 void QProcessRunner::takeStandardError()

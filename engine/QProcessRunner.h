@@ -7,7 +7,9 @@
 namespace engine {
 
 /// The real ProcessRunner: starts the program with QProcess, its input and output connected to
-/// nothing and its standard error kept for standardErrorText().
+/// nothing and its standard error kept for standardErrorText(). A program file that exists and may
+/// run counts as started at once; if it still fails to start, the run ends with the start
+/// failure's result (StartFailureResult) as its exit status.
 class QProcessRunner : public ProcessRunner
 {
     Q_OBJECT
@@ -30,9 +32,12 @@ public:
     std::unique_ptr<ProcessRunner> another() const override;
 
 private:
+    void noteStartFailure();
     void takeStandardError();
 
     QProcess m_process;
+    QString m_program;
+    QString m_commandLine;
     int m_startErrorNumber = 0;
     QString m_standardError;
 };

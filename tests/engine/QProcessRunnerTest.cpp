@@ -93,6 +93,14 @@ TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
     QFile file(notRunnable);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    // Runnable by its permissions, so its start is not waited for; the failure comes later.
+    const QString noProgram = folder.filePath(QStringLiteral("no-program"));
+    QFile bytes(noProgram);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write("\x7f"
+                "ELF but nothing more");
+    bytes.close();
+    ASSERT_TRUE(bytes.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
 
     struct Case
     {
@@ -106,6 +114,7 @@ TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
         {"missing program name", QStringLiteral("quillstrip-no-such-program"), 53},
         {"file without run permission", notRunnable, 70},
         {"folder", folder.path(), 70},
+        {"runnable file that is no program", noProgram, 5},
     };
     QProcessRunner runner;
     for (const Case& c : cases) {

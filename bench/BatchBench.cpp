@@ -1,8 +1,10 @@
 // BatchBench: the batch window headless.
-//  1. "Start Removing" over 2,000 small generated files (files per second), beside a plain loop
-//     that spawns the same deployed transformer on the same files, in the same run, and beside the
-//     engine's RunAndWaitWithProgress alone in this process (the window's own share of the time).
-//  2. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
+//  1. "Start Removing" over 2,000 small generated files (files per second), alternated in one run
+//     with a plain loop that spawns the same deployed transformer on the same files one after the
+//     other, with the window's own processor time per file; then where a file's time goes.
+//  2. 20,000 files through the window: rate, peak memory and the longest time the event loop was
+//     kept from running during the run.
+//  3. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
 //     them (events handled between folders), then read back entry by entry as a run reads them.
 #include "bench/SmallTextFiles.h"
 #include "common/MemorySettingsStore.h"
@@ -10,12 +12,10 @@
 #include "common/QtUiServices.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/QProcessRunner.h"
-#include "engine/RunAndWait.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/Form2.h"
-#include "ui/batch/ProgressBarControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,20 +42,39 @@ double cpuSeconds(int who)
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+struct Round
+{
+    double wall = 1e9; // seconds
+    double ownCpu = 1e9;
+    double childrenCpu = 1e9;
+
+    void keepBest(const Round& other)
+    {
+        wall = std::min(wall, other.wall);
+        ownCpu = std::min(ownCpu, other.ownCpu);
+        childrenCpu = std::min(childrenCpu, other.childrenCpu);
+    }
+};
+
 // Runs one round and prints its time per file: the wall-clock time and this process's and the
 // transformers' processor time, which a busy machine disturbs less than the wall clock.
-template <typename Round> double timed(const char* name, int count, Round&& round)
+template <typename Work> Round timed(const char* name, int count, Work&& work)
 {
     const double self = cpuSeconds(RUSAGE_SELF);
     const double kids = cpuSeconds(RUSAGE_CHILDREN);
-    const double wall = round();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    const Round round{timer.nsecsElapsed() / 1e9,
+                      cpuSeconds(RUSAGE_SELF) - self,
+                      cpuSeconds(RUSAGE_CHILDREN) - kids};
     std::fprintf(stderr,
                  "%-8s wall %6.0f us/file, own cpu %6.0f us/file, children cpu %6.0f us/file\n",
                  name,
-                 1e6 * wall / count,
-                 1e6 * (cpuSeconds(RUSAGE_SELF) - self) / count,
-                 1e6 * (cpuSeconds(RUSAGE_CHILDREN) - kids) / count);
-    return wall;
+                 1e6 * round.wall / count,
+                 1e6 * round.ownCpu / count,
+                 1e6 * round.childrenCpu / count);
+    return round;
 }
 
 // The real platform services, except that messages are only counted: nobody closes them here.
@@ -80,88 +101,165 @@ void emptyFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
-double plainLoopSeconds(const QString& program, const QStringList& inputs, const QString& out)
+void plainLoop(const QString& program, const QStringList& inputs, const QString& out)
 {
-    QElapsedTimer timer;
-    timer.start();
     for (const QString& input : inputs)
         bench::SpawnAndWait(program, input, out + QLatin1Char('/') + common::FileNameOf(input));
-    return timer.nsecsElapsed() / 1e9;
 }
 
-double engineLoopSeconds(const QString& program,
-                         const QStringList& inputs,
-                         const QString& out,
-                         engine::ProgressBar& bar)
+// The result files written without any process: what the disk alone costs.
+void writeOnlyLoop(const QStringList& inputs, const QString& out)
 {
-    QElapsedTimer timer;
-    timer.start();
-    engine::QProcessRunner runner;
-    const auto count = static_cast<qint32>(inputs.size());
     for (const QString& input : inputs) {
-        const QStringList arguments = {input, out + QLatin1Char('/') + common::FileNameOf(input)};
-        engine::RunAndWaitWithProgress(
-            runner, program, arguments, 0, &bar, bar.text(), bar.value(), count);
+        QFile source(input);
+        QFile result(out + QLatin1Char('/') + common::FileNameOf(input));
+        if (!source.open(QIODevice::ReadOnly) || !result.open(QIODevice::WriteOnly) ||
+            result.write(source.readAll()) < 0) {
+            std::fprintf(stderr, "write-only loop: cannot copy %s\n", qPrintable(input));
+            std::exit(1);
+        }
     }
-    return timer.nsecsElapsed() / 1e9;
 }
 
-double startRemovingSeconds(batch::Form2& window)
+struct Batch
 {
-    QElapsedTimer timer;
-    timer.start();
-    window.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
-    return timer.nsecsElapsed() / 1e9;
-}
+    UnattendedUi ui;
+    common::MemorySettingsStore settings;
+    engine::QProcessRunner runner;
+    batch::Form2 window;
+
+    Batch(const QString& work, const QStringList& inputs, const QString& out)
+        : settings({{QStringLiteral("Text1"), out},
+                    {QStringLiteral("Option1"), QStringLiteral("True")},
+                    {QStringLiteral("Option2"), QStringLiteral("False")}})
+        , window(ui, settings, runner, work)
+    {
+        window.show();
+        for (const QString& input : inputs)
+            window.fileList().append(input);
+    }
+
+    void startRemoving() { window.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click(); }
+
+    QString closingMessage() const
+    {
+        return ui.messages.value(ui.messages.size() - 1).section(QLatin1Char('\r'), 0, 0);
+    }
+};
 
 void throughput(const QString& work, int count)
 {
+    constexpr int Rounds = 5;
     const QStringList inputs = bench::MakeSmallTextFiles(work + QStringLiteral("/in"), count);
     const QString out = work + QStringLiteral("/out");
-    QDir().mkpath(out);
-    UnattendedUi ui;
-    common::MemorySettingsStore settings({{QStringLiteral("Text1"), out},
-                                          {QStringLiteral("Option1"), QStringLiteral("True")},
-                                          {QStringLiteral("Option2"), QStringLiteral("False")}});
-    engine::QProcessRunner runner;
-    batch::Form2 window(ui, settings, runner, work);
-    window.show();
-    for (const QString& input : inputs)
-        window.fileList().append(input);
+    Batch batch(work, inputs, out);
 
     // The plain loop needs the transformer deployed; the window deploys and removes its own.
     engine::DeployTransformer(engine::EmbeddedTransformer());
     const QString program = engine::DeployedTransformerPath();
-    // Alternate the two and keep each one's best round: the machine is shared.
-    auto& bar = *window.findChild<batch::ProgressBarControl*>(QStringLiteral("ProgressBar1"));
-    double plainBest = 1e9;
-    double engineBest = 1e9;
-    double windowBest = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    // Alternate the loops and keep each one's best round: the machine is shared.
+    Round plain;
+    Round window;
+    Round startOnly;
+    Round writeOnly;
+    for (int round = 0; round < Rounds; ++round) {
         emptyFolder(out);
-        plainBest =
-            std::min(plainBest,
-                     timed("plain", count, [&] { return plainLoopSeconds(program, inputs, out); }));
+        plain.keepBest(timed("plain", count, [&] { plainLoop(program, inputs, out); }));
         emptyFolder(out);
-        engineBest = std::min(engineBest, timed("engine", count, [&] {
-                                  return engineLoopSeconds(program, inputs, out, bar);
-                              }));
+        window.keepBest(timed("window", count, [&] { batch.startRemoving(); }));
+    }
+    for (int round = 0; round < 2; ++round) {
         emptyFolder(out);
-        windowBest = std::min(windowBest,
-                              timed("window", count, [&] { return startRemovingSeconds(window); }));
+        startOnly.keepBest(timed("no input", count, [&] {
+            for (int i = 0; i < count; ++i)
+                bench::SpawnAndWait(
+                    program, QStringLiteral("/dev/null"), out + QStringLiteral("/empty"));
+        }));
+        emptyFolder(out);
+        writeOnly.keepBest(timed("write", count, [&] { writeOnlyLoop(inputs, out); }));
     }
     engine::RemoveDeployedTransformer();
-    const double plainRate = count / plainBest;
-    const double windowRate = count / windowBest;
-    std::printf("files (1-4 KB):                  %d\n", count);
-    std::printf("plain spawn loop:                %.0f files/s\n", plainRate);
-    std::printf("RunAndWaitWithProgress loop:     %.0f files/s\n", count / engineBest);
-    std::printf("Start Removing (batch window):   %.0f files/s\n", windowRate);
-    std::printf("window / plain:                  %.1f %% (goal: at least 90 %%)\n",
-                100.0 * windowRate / plainRate);
-    std::printf(
-        "closing message:                 %s\n",
-        qPrintable(ui.messages.value(ui.messages.size() - 1).section(QLatin1Char('\r'), 0, 0)));
+    const auto perFile = [count](double seconds) { return 1e6 * seconds / count; };
+    std::printf("files (1-4 KB):                  %d, %d transformers at once, best of %d rounds\n",
+                count,
+                QThread::idealThreadCount(),
+                Rounds);
+    std::printf("plain sequential spawn loop:     %.0f files/s\n", count / plain.wall);
+    std::printf("Start Removing (batch window):   %.0f files/s\n", count / window.wall);
+    std::printf("window / plain:                  %.2fx (goal: at least 1.6x)\n",
+                plain.wall / window.wall);
+    std::printf("window's own cpu:                %.0f us/file (one at a time it was about 200)\n",
+                perFile(window.ownCpu));
+    std::printf("closing message:                 %s\n", qPrintable(batch.closingMessage()));
+    std::printf("where a file's time goes (processor time per file, best rounds):\n");
+    std::printf("  transformer start and exit, no input:   %5.0f us\n",
+                perFile(startOnly.childrenCpu));
+    std::printf("  transformer converting 1-4 KB:          %5.0f us more\n",
+                perFile(plain.childrenCpu - startOnly.childrenCpu));
+    std::printf("  reading and writing the files alone:    %5.0f us (no process at all)\n",
+                perFile(writeOnly.ownCpu));
+    std::printf("  the window: spawn, watch, paths, bar:   %5.0f us, on one core\n",
+                perFile(window.ownCpu));
+    std::printf("  plain loop's own share (posix_spawn):   %5.0f us\n", perFile(plain.ownCpu));
+    std::printf("  bound with %d cores: (window + transformer) / cores = %.0f us/file;"
+                " the window alone caps it at %.0f files/s\n",
+                QThread::idealThreadCount(),
+                perFile(window.ownCpu + window.childrenCpu) / QThread::idealThreadCount(),
+                count / window.ownCpu);
+}
+
+// Longest gap between two ticks of a 10 ms timer: how long the event loop was kept from running.
+class LoopWatch : public QObject
+{
+public:
+    LoopWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.restart());
+        });
+        m_sinceTick.start();
+        m_timer.start();
+    }
+
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void hugeBatch(const QString& work, int count)
+{
+    const QStringList inputs = bench::MakeSmallTextFiles(work + QStringLiteral("/huge"), count);
+    const QString out = work + QStringLiteral("/huge-out");
+    emptyFolder(out);
+    Batch batch(work, inputs, out);
+    QApplication::processEvents();
+    const long peakBefore = peakMemoryKb();
+    LoopWatch watch;
+    QElapsedTimer timer;
+    timer.start();
+    batch.startRemoving();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%d files through the window:    %.0f files/s, %s\n",
+                count,
+                count / seconds,
+                qPrintable(batch.closingMessage()));
+    std::printf("  longest event-loop block:       %lld ms (goal: at most 200 ms)\n",
+                static_cast<long long>(watch.longestMs()));
+    std::printf("  peak memory of the process:     %.1f MB (%.1f MB before the run)\n",
+                peakMemoryKb() / 1024.0,
+                peakBefore / 1024.0);
 }
 
 void listScale()
@@ -213,6 +311,7 @@ int main(int argc, char* argv[])
     qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
     QDir().mkpath(work.filePath(QStringLiteral("temp")));
     throughput(work.path(), count);
+    hugeBatch(work.path(), 10 * count);
     listScale();
     return 0;
 }

@@ -70,6 +70,16 @@ void DeployTransformer(const QByteArray& embedded)
     }
 }
 
+QString TryDeployTransformer(const QByteArray& embedded)
+{
+    try {
+        DeployTransformer(embedded);
+        return {};
+    } catch (const common::AppError& error) {
+        return error.description();
+    }
+}
+
 void RemoveDeployedTransformer()
 {
     CommandsUsingTheTransformer = std::max(0, CommandsUsingTheTransformer - 1);

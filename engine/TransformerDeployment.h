@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace engine {
 
@@ -10,6 +11,10 @@ namespace engine {
 /// planted there never runs. Throws common::AppError when the folder is refused or the file cannot
 /// be written or replaced.
 void DeployTransformer(const QByteArray& embedded);
+
+/// DeployTransformer() for a command that tells the user itself: why the transformer could not be
+/// placed, or an empty text when it is in place.
+QString TryDeployTransformer(const QByteArray& embedded);
 
 /// Ends one command's use of the deployed transformer (one call per DeployTransformer() call, even
 /// a failed one) and deletes the file and its folder when no other command of this program still

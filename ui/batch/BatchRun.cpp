@@ -68,6 +68,8 @@ void BatchRun::start()
     const auto endOfRun = qScopeGuard([this] { m_running = false; });
     m_failures.clear();
     QByteArray transformer;
+    // Without a deployed transformer no file can be converted: said once, instead of per file.
+    QString deployFailure;
     int fileCount = 0;
     bool finished = true;
     const common::HandlerRunner run(m_ui, common::handlerLocation("Form2", "PushButton2_Click"));
@@ -88,12 +90,18 @@ void BatchRun::start()
                      setPointer(Pointer::Busy);
                  }},
                 {106, [&] { transformer = engine::EmbeddedTransformer(); }},
-                {108, [&] { engine::DeployTransformer(transformer); }},
-                {110, [&] { m_program = engine::DeployedTransformerPath(); }},
+                {108, [&] { deployFailure = engine::TryDeployTransformer(transformer); }},
+                {110,
+                 [&] {
+                     if (deployFailure.isEmpty())
+                         m_program = engine::DeployedTransformerPath();
+                 }},
                 {112,
                  [&] {
-                     fileCount = m_parts.list.count();
-                     finished = convertAll(run, fileCount);
+                     if (deployFailure.isEmpty()) {
+                         fileCount = m_parts.list.count();
+                         finished = convertAll(run, fileCount);
+                     }
                  }},
                 {140, [&] { engine::RemoveDeployedTransformer(); }},
                 {142, [&] { setPointer(Pointer::Default); }},
@@ -101,7 +109,12 @@ void BatchRun::start()
                 {146, [&] { m_parts.progressBar.setText(QStringLiteral("Progress Bar")); }},
                 {148,
                  [&] {
-                     if (finished)
+                     if (!deployFailure.isEmpty())
+                         m_ui.messageBox(QStringLiteral("No file could be converted:\r\n") +
+                                             deployFailure,
+                                         common::MessageButtons::Ok,
+                                         common::MessageIcon::Warning);
+                     else if (finished)
                          showOutcome(fileCount);
                  }},
             },

@@ -1,5 +1,4 @@
 // "Start Conversion": the input box goes through the transformer by way of the temporary files.
-#include "common/AppError.h"
 #include "common/HandlerRunner.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/RunFailure.h"
@@ -12,23 +11,6 @@
 #include <optional>
 
 namespace mainwin {
-
-namespace {
-
-// A transformer that cannot be placed is why the conversion failed: told once, at the end, and
-// no text is written for it.
-bool deployTransformer(const QByteArray& transformer, QString& failure)
-{
-    try {
-        engine::DeployTransformer(transformer);
-        return true;
-    } catch (const common::AppError& error) {
-        failure = error.description();
-        return false;
-    }
-}
-
-} // namespace
 
 void TextCommands::startConversion()
 {
@@ -59,7 +41,15 @@ void TextCommands::startConversion()
                    {
                        {106, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
                        {108, [&] { transformer = engine::EmbeddedTransformer(); }},
-                       {110, [&] { deployed = deployTransformer(transformer, failure); }},
+                       // A transformer that cannot be placed is why the conversion failed:
+                       // told once, at the end, and no text is written for it.
+                       {110,
+                        [&] {
+                            const QString reason = engine::TryDeployTransformer(transformer);
+                            deployed = reason.isEmpty();
+                            if (!deployed)
+                                failure = reason;
+                        }},
                        {118, [&] { m_window.Text2->setText({}); }},
                        {120,
                         [&] {

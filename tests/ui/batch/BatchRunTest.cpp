@@ -121,6 +121,7 @@ private slots:
     void failedInPlaceConversionLeavesTheOriginal();
     void failuresAreCountedAndNamed();
     void startFailureIsReported();
+    void noUsableTemporaryFolderIsOneMessage();
     void successWithoutAResultIsAFailure();
     void progressCountsFinishedFiles();
     void waitCountFollowsTheOldestRunningFile();
@@ -274,6 +275,26 @@ void BatchRunTest::startFailureIsReported()
     QCOMPARE(h.lastMessage(),
              "1 of 1 files could not be converted:\r\n" + input +
                  ": The converter could not be started (error 53).");
+}
+
+// Without a place for the transformer no file can be converted: one message says why, instead
+// of an error report followed by the same failure for every file.
+void BatchRunTest::noUsableTemporaryFolderIsOneMessage()
+{
+    RunHarness h;
+    h.addFile("in/a.txt");
+    h.addFile("in/b.txt");
+    const QString missing = h.temp.base() + "/missing";
+    qputenv("TEMP", QFile::encodeName(missing));
+    writeFile(h.temp.cacheHome(), "a file where the cache folder should be");
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 0);
+    QCOMPARE(h.ui.messageTexts().size(), 1);
+    QVERIFY2(h.lastMessage().startsWith("No file could be converted:\r\n") &&
+                 h.lastMessage().contains(missing),
+             qPrintable(h.lastMessage()));
+    QCOMPARE(h.ui.callsTo("messageBox").last().arguments.at(2), "Warning");
+    QCOMPARE(h.control<batch::ProgressBarControl>("ProgressBar1")->value(), 0);
 }
 
 void BatchRunTest::successWithoutAResultIsAFailure()

@@ -131,10 +131,11 @@ void FolderCommands::reportUnreadableNames(const QStringList& shownNames) const
     QStringList lines;
     for (const QString& name : shownNames)
         lines.append(name + QStringLiteral(": ") + UnreadableNameReason());
-    m_window.ui().messageBox(QStringLiteral("%1 files were not added:").arg(shownNames.size()) +
-                                 FirstFewLines(lines),
-                             common::MessageButtons::Ok,
-                             common::MessageIcon::Warning);
+    const QString heading = shownNames.size() == 1
+                                ? QStringLiteral("1 file was not added:")
+                                : QStringLiteral("%1 files were not added:").arg(shownNames.size());
+    m_window.ui().messageBox(
+        heading + FirstFewLines(lines), common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 
 } // namespace batch

@@ -100,6 +100,7 @@ private slots:
     void dropAcceptsAFileListOnly();
     void dropAppendsFilesUnchangedAndSkipsVanishedPaths();
     void dropRefusesUnreadableNamesAndShowsLineBreaks();
+    void refusedNamesAreCountedInWords();
     void deleteAndDoubleClickRemoveTheSelectedEntry();
     void clearListEmptiesTheList();
     void removalAndClearAreRefusedWhileBusy();
@@ -312,8 +313,35 @@ void Form2Test::dropRefusesUnreadableNamesAndShowsLineBreaks()
     QCOMPARE(window.fileList().data(window.fileList().index(0), Qt::DisplayRole).toString(),
              dir.path() + "/ok\\nname.txt");
     QCOMPARE(h.ui.messageTexts(),
-             QStringList{"1 files were not added:\r\n" + dir.path() +
+             QStringList{"1 file was not added:\r\n" + dir.path() +
                          "/bad\\xFF.txt: the file name cannot be read"});
+}
+
+void Form2Test::refusedNamesAreCountedInWords()
+{
+    QTemporaryDir dir;
+    QList<QUrl> urls;
+    QStringList undecodable;
+    for (const char* name : {"/a\xff.txt", "/b\xff.txt", "/c\xff.txt"}) {
+        undecodable.append(QString::fromLatin1(QFile::encodeName(dir.path()) + name));
+        const int fd = ::creat(undecodable.last().toLatin1().constData(), 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        urls.append(
+            QUrl::fromEncoded("file://" + undecodable.last().toLatin1().toPercentEncoding("/")));
+    }
+    const auto removeUndecodable = qScopeGuard([&] {
+        for (const QString& name : undecodable)
+            ::unlink(name.toLatin1().constData());
+    });
+    Harness h;
+    Form2& window = h.open();
+    window.show();
+    QMimeData files;
+    files.setUrls(urls);
+    h.ui.answerMessageBox();
+    QVERIFY(dropOnto(window.findChild<FileListView*>("ListView1"), &files));
+    QVERIFY(h.ui.messageTexts().value(0).startsWith("3 files were not added:\r\n"));
 }
 
 void Form2Test::deleteAndDoubleClickRemoveTheSelectedEntry()

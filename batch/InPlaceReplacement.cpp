@@ -36,13 +36,14 @@ void copyAccess(const QString& from, const QString& to)
 #ifdef _WIN32
     if (!QFile::setPermissions(to, QFile::permissions(from)))
         throw common::AppError(common::AppError::PermissionDenied,
-                               QStringLiteral("Cannot set the permissions of %1").arg(to));
+                               QStringLiteral("Cannot keep the permissions of %1").arg(from));
 #else
     const QByteArray toName = QFile::encodeName(to);
+    // `to` is the temporary file, whose name the user never saw.
     const auto fail = [&](int error) {
         return common::AppError(common::AppError::PermissionDenied,
-                                QStringLiteral("Cannot give %1 the permissions of %2: %3")
-                                    .arg(to, from, QString::fromLocal8Bit(std::strerror(error))));
+                                QStringLiteral("Cannot keep the permissions of %1: %2")
+                                    .arg(from, QString::fromLocal8Bit(std::strerror(error))));
     };
     struct stat status;
     if (::stat(QFile::encodeName(from).constData(), &status) != 0)

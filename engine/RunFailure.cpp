@@ -8,7 +8,10 @@ namespace {
 
 // "DavadovuDiDuzid: <path>: <reason>" as the user reads it: the helper's name says nothing to
 // them, and the input is named by the caller already.
-QString diagnosticInUsersWords(QString diagnostic, const QString& input, const QString& output)
+QString diagnosticInUsersWords(QString diagnostic,
+                               const QString& input,
+                               const QString& output,
+                               const QString& shownOutput)
 {
     const QString program = QString::fromLatin1(transformer::kProgramName) + QStringLiteral(": ");
     if (diagnostic.startsWith(program)) {
@@ -18,8 +21,10 @@ QString diagnosticInUsersWords(QString diagnostic, const QString& input, const Q
     if (diagnostic.startsWith(aboutInput)) {
         return diagnostic.mid(aboutInput.size());
     }
-    if (diagnostic.startsWith(output + QStringLiteral(": "))) {
-        return QStringLiteral("cannot write ") + diagnostic;
+    const QString aboutOutput = output + QStringLiteral(": ");
+    if (diagnostic.startsWith(aboutOutput)) {
+        return QStringLiteral("cannot write ") + shownOutput + QStringLiteral(": ") +
+               diagnostic.mid(aboutOutput.size());
     }
     return diagnostic;
 }
@@ -29,7 +34,8 @@ QString diagnosticInUsersWords(QString diagnostic, const QString& input, const Q
 QString describeRunFailure(qint32 status,
                            const ProcessRunner& runner,
                            const QString& input,
-                           const QString& output)
+                           const QString& output,
+                           const QString& shownOutput)
 {
     if (status < 0) {
         return QStringLiteral("The converter could not be started (error %1).")
@@ -39,8 +45,10 @@ QString describeRunFailure(qint32 status,
         return QStringLiteral("The converter produced no result.");
     }
     const QString diagnostic = runner.standardErrorText().trimmed();
-    return diagnostic.isEmpty() ? QStringLiteral("The converter ended with status %1.").arg(status)
-                                : diagnosticInUsersWords(diagnostic, input, output);
+    return diagnostic.isEmpty()
+               ? QStringLiteral("The converter ended with status %1.").arg(status)
+               : diagnosticInUsersWords(
+                     diagnostic, input, output, shownOutput.isEmpty() ? output : shownOutput);
 }
 
 } // namespace engine

@@ -9,11 +9,13 @@ namespace engine {
 /// Why a transformer run from `input` into `output` left no result, in words for the user: the
 /// start error when it could not start (`status` below 0); else the transformer's own diagnostic
 /// without its program name, as the reason alone when it is about the input (which the caller
-/// names) and as "cannot write <output>: <reason>" when it is about the output; else its exit
-/// status. For status 0 (a clean end that wrote nothing) "The converter produced no result.".
+/// names) and as "cannot write <shownOutput>: <reason>" when it is about the output; else its
+/// exit status. For status 0 (a clean end that wrote nothing) "The converter produced no result.".
+/// `shownOutput` is the file the user knows when `output` is a temporary file standing in for it.
 QString describeRunFailure(qint32 status,
                            const ProcessRunner& runner,
                            const QString& input,
-                           const QString& output);
+                           const QString& output,
+                           const QString& shownOutput = {});
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "batch/InPlaceReplacement.h"
+#include "common/AppError.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,4 +101,24 @@ TEST(InPlaceReplacement, AsRootKeepsTheOwnerToo)
     EXPECT_EQ(status.st_uid, Nobody);
     EXPECT_EQ(status.st_gid, SharedGroup);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// The temporary file's name means nothing to the user: a failure names their own file.
+TEST(InPlaceReplacement, FailureNamesTheOriginalOnly)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("gone.txt"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString converted = CreateTempFileBeside(target);
+    ASSERT_TRUE(QFile::remove(target));
+    try {
+        ReplaceWithConverted(converted, target);
+        ADD_FAILURE() << "a vanished original was replaced";
+    } catch (const common::AppError& error) {
+        EXPECT_EQ(error.description(),
+                  QStringLiteral("Cannot keep the permissions of %1: No such file or directory")
+                      .arg(target));
+    }
 }

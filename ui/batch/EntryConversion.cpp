@@ -41,7 +41,7 @@ QString EntryConversion::finish(qint32 status, const engine::ProcessRunner& runn
     if (status != 0) {
         removeConverted();
         return engine::describeRunFailure(
-            status, runner, m_input, m_inPlace ? m_converted : m_result);
+            status, runner, m_input, m_inPlace ? m_converted : m_result, m_result);
     }
     if (!m_inPlace) {
         return common::FileExists(m_result)

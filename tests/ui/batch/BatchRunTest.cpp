@@ -119,6 +119,7 @@ private slots:
     void besideTheOriginalConvertsInPlace();
     void chosenFolderThatHoldsTheFileConvertsInPlace();
     void failedInPlaceConversionLeavesTheOriginal();
+    void failedInPlaceWriteNamesTheOriginal();
     void failuresAreCountedAndNamed();
     void startFailureIsReported();
     void noUsableTemporaryFolderIsOneMessage();
@@ -247,6 +248,22 @@ void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
     QCOMPARE(h.lastMessage(), "1 of 1 files could not be converted:\r\n" + input + ": disk full");
+}
+
+// The transformer names the temporary file it writes; the user knows only their own file.
+void BatchRunTest::failedInPlaceWriteNamesTheOriginal()
+{
+    RunHarness h("False", "True");
+    const QString input = h.addFile("in/a.txt", "original bytes\r\n");
+    h.runner.onStart = [&h](const QString&, const QStringList& arguments) {
+        h.runner.diagnostic = "DavadovuDiDuzid: " + arguments.at(1) + ": No space left on device\n";
+    };
+    h.runner.status = 1;
+    h.startRemoving();
+    QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
+    QCOMPARE(h.lastMessage(),
+             "1 of 1 files could not be converted:\r\n" + input + ": cannot write " + input +
+                 ": No space left on device");
 }
 
 void BatchRunTest::failuresAreCountedAndNamed()

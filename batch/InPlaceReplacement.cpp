@@ -70,6 +70,9 @@ void copyAccess(const QString& from, const QString& to)
 QString CreateTempFileBeside(const QString& target)
 {
     const QFileInfo info(target);
+    if (!info.isWritable())
+        throw common::AppError(common::AppError::PermissionDenied,
+                               QStringLiteral("Permission denied"));
     QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                         QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);

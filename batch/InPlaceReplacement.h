@@ -9,7 +9,8 @@ namespace batch {
 // original is never truncated or half-written, and a failure leaves it exactly as it was.
 
 // Creates an empty temporary file, readable by the user only, in the folder of `target`.
-// Raises common::AppError when the folder takes no new file.
+// Raises common::AppError when the user may not write `target` (a rename would replace a
+// read-only file all the same) or the folder takes no new file.
 QString CreateTempFileBeside(const QString& target);
 
 // Gives `converted` the permissions (and, where allowed, the owner) of `target`, then renames it

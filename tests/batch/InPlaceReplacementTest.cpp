@@ -1,9 +1,12 @@
 #include "batch/InPlaceReplacement.h"
+
 #include "common/AppError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,29 +32,37 @@ struct stat statusOf(const QString& path)
     return status;
 }
 
-// Runs the replacement of `target` in a child process as user 65534, member of SharedGroup.
-bool replaceAsGroupMember(const QString& target)
+// Runs `body` in a child process as user 65534, member of SharedGroup; true when it returns 0.
+bool runAsGroupMember(const std::function<int()>& body)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         const gid_t groups[] = {SharedGroup};
         if (::setgroups(1, groups) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
             ::_exit(2);
-        try {
-            const QString converted = CreateTempFileBeside(target);
-            QFile file(converted);
-            if (!file.open(QIODevice::WriteOnly) || file.write("converted\r\n") != 11)
-                ::_exit(3);
-            file.close();
-            ReplaceWithConverted(converted, target);
-        } catch (...) {
-            ::_exit(4);
-        }
-        ::_exit(0);
+        ::_exit(body());
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
            WEXITSTATUS(status) == 0;
+}
+
+// Runs the replacement of `target` as user 65534, member of SharedGroup.
+bool replaceAsGroupMember(const QString& target)
+{
+    return runAsGroupMember([&] {
+        try {
+            const QString converted = CreateTempFileBeside(target);
+            QFile file(converted);
+            if (!file.open(QIODevice::WriteOnly) || file.write("converted\r\n") != 11)
+                return 3;
+            file.close();
+            ReplaceWithConverted(converted, target);
+        } catch (...) {
+            return 4;
+        }
+        return 0;
+    });
 }
 
 } // namespace
@@ -121,4 +132,37 @@ TEST(InPlaceReplacement, FailureNamesTheOriginalOnly)
                   QStringLiteral("Cannot keep the permissions of %1: No such file or directory")
                       .arg(target));
     }
+}
+
+// The user's own file made read-only, in a folder they may write: a rename could replace it, but
+// a file the user may not write keeps its text, and the failure says why.
+TEST(InPlaceReplacement, RefusesAFileTheUserMayNotWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a user that write permissions bind";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString target = folder.filePath(QStringLiteral("read-only.txt"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("original\r\n");
+    file.close();
+    const QByteArray name = QFile::encodeName(target);
+    ASSERT_EQ(::chown(name.constData(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+
+    EXPECT_TRUE(runAsGroupMember([&] {
+        try {
+            CreateTempFileBeside(target);
+        } catch (const common::AppError& error) {
+            return error.description() == QStringLiteral("Permission denied") ? 0 : 5;
+        }
+        return 6;
+    }));
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("original\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("read-only.txt")});
 }

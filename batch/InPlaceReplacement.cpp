@@ -65,6 +65,17 @@ void copyAccess(const QString& from, const QString& to)
 #endif
 }
 
+// The original's name, which tells whose file a left-over one is, while ".<name>.XXXXXX" fits
+// in a file name (255 bytes on common file systems); a generic stem for names near that limit.
+QString tempNameStem(const QString& fileName)
+{
+    constexpr qsizetype MaxNameBytes = 255;
+    constexpr qsizetype AddedBytes = 8; // "." before, ".XXXXXX" after
+    return QFile::encodeName(fileName).size() + AddedBytes <= MaxNameBytes
+               ? fileName
+               : QStringLiteral("quillstrip");
+}
+
 } // namespace
 
 QString CreateTempFileBeside(const QString& target)
@@ -73,7 +84,7 @@ QString CreateTempFileBeside(const QString& target)
     if (!info.isWritable())
         throw common::AppError(common::AppError::PermissionDenied,
                                QStringLiteral("Permission denied"));
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + tempNameStem(info.fileName()) +
                         QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open())

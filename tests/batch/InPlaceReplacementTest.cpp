@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -165,4 +166,21 @@ TEST(InPlaceReplacement, RefusesAFileTheUserMayNotWrite)
     EXPECT_EQ(file.readAll(), QByteArray("original\r\n"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("read-only.txt")});
+}
+
+// The temporary file is named after the original; a name near the file system's limit still
+// leaves room for it.
+TEST(InPlaceReplacement, LongestNameStillGetsATemporaryFileBeside)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QString(251, QLatin1Char('a')) + QStringLiteral(".txt"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("original\r\n");
+    file.close();
+    const QString converted = CreateTempFileBeside(target);
+    EXPECT_EQ(QFileInfo(converted).absolutePath(), folder.path());
+    ReplaceWithConverted(converted, target);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(target).fileName()});
 }

@@ -296,9 +296,10 @@ void BatchRun::showOutcome(int fileCount)
         m_ui.messageBox(QStringLiteral("Done."));
         return;
     }
-    QString text = QStringLiteral("%1 of %2 files could not be converted:")
-                       .arg(m_failures.size())
-                       .arg(fileCount);
+    QString text = fileCount == 1 ? QStringLiteral("The file could not be converted:")
+                                  : QStringLiteral("%1 of %2 files could not be converted:")
+                                        .arg(m_failures.size())
+                                        .arg(fileCount);
     QStringList lines;
     for (const auto& [position, line] : m_failures)
         lines.append(line);

@@ -247,7 +247,7 @@ void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
-    QCOMPARE(h.lastMessage(), "1 of 1 files could not be converted:\r\n" + input + ": disk full");
+    QCOMPARE(h.lastMessage(), "The file could not be converted:\r\n" + input + ": disk full");
 }
 
 // The transformer names the temporary file it writes; the user knows only their own file.
@@ -262,7 +262,7 @@ void BatchRunTest::failedInPlaceWriteNamesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(h.lastMessage(),
-             "1 of 1 files could not be converted:\r\n" + input + ": cannot write " + input +
+             "The file could not be converted:\r\n" + input + ": cannot write " + input +
                  ": No space left on device");
 }
 
@@ -290,7 +290,7 @@ void BatchRunTest::startFailureIsReported()
     h.runner.failStartWith = 53;
     h.startRemoving();
     QCOMPARE(h.lastMessage(),
-             "1 of 1 files could not be converted:\r\n" + input +
+             "The file could not be converted:\r\n" + input +
                  ": The converter could not be started (error 53).");
 }
 
@@ -321,7 +321,7 @@ void BatchRunTest::successWithoutAResultIsAFailure()
     h.runner.onStart = nullptr;
     h.startRemoving();
     QCOMPARE(h.lastMessage(),
-             "1 of 1 files could not be converted:\r\n" + input + ": no result was written to " +
+             "The file could not be converted:\r\n" + input + ": no result was written to " +
                  h.outputFolder() + "/a.txt");
 }
 

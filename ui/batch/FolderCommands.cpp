@@ -5,11 +5,12 @@
 #include "common/HandlerRunner.h"
 #include "common/SettingsKeys.h"
 #include "common/UiServices.h"
+#include "ui/batch/FileList.h"
 #include "ui/batch/FirstFewLines.h"
-#include "ui/batch/Form2.h"
 #include "ui/batch/SampleLoader.h"
 
 #include <QDir>
+#include <QWidget>
 
 #include <optional>
 
@@ -23,31 +24,31 @@ const QString ExtensionPrompt =
 
 } // namespace
 
-FolderCommands::FolderCommands(Form2& window)
-    : m_window(window)
+FolderCommands::FolderCommands(Parts parts)
+    : m_parts(std::move(parts))
     , m_disk(m_realDisk)
 {}
 
-FolderCommands::FolderCommands(Form2& window, const FolderSystem& disk)
-    : m_window(window)
+FolderCommands::FolderCommands(Parts parts, const FolderSystem& disk)
+    : m_parts(std::move(parts))
     , m_disk(disk)
 {}
 
 FolderScan FolderCommands::scan() const
 {
-    return FolderScan(m_window.ui(), m_disk);
+    return FolderScan(m_parts.ui, m_disk);
 }
 
 void FolderCommands::appendToList(const QString& path)
 {
-    m_window.fileList().append(path);
+    m_parts.list.append(path);
 }
 
 void FolderCommands::addAllFilesInFolder()
 {
     using namespace common::settings;
-    common::UiServices& ui = m_window.ui();
-    common::SettingsStore& settings = m_window.settings();
+    common::UiServices& ui = m_parts.ui;
+    common::SettingsStore& settings = m_parts.settings;
     std::optional<QString> answer;
     QString folder;
     const common::HandlerRunner runner(ui, common::handlerLocation("Form2", "PushButton4_Click"));
@@ -70,7 +71,7 @@ void FolderCommands::addAllFilesInFolder()
          }},
         {104,
          [&] {
-             folder = ui.pickFolder(&m_window,
+             folder = ui.pickFolder(&m_parts.window,
                                     QStringLiteral("Please select folder:"),
                                     ReadSetting(settings, LastFolder));
          }},
@@ -81,7 +82,7 @@ void FolderCommands::addAllFilesInFolder()
          }},
         // Written out of sequence in the original handler, so reports of it have always said 334.
         {334, [&] { WriteSetting(settings, LastFolder, folder); }},
-        {112, [&] { ui.setPointer(&m_window, common::Pointer::Busy); }},
+        {112, [&] { ui.setPointer(&m_parts.window, common::Pointer::Busy); }},
         {114,
          [&] {
              reportUnreadableNames(scan().AddFolderTreeFiles(
@@ -90,19 +91,19 @@ void FolderCommands::addAllFilesInFolder()
                  [this](const QString& path) { appendToList(path); },
                  runStatement));
          }},
-        {136, [&] { ui.setPointer(&m_window, common::Pointer::Default); }},
+        {136, [&] { ui.setPointer(&m_parts.window, common::Pointer::Default); }},
     });
 }
 
 void FolderCommands::loadSampleFiles()
 {
-    common::runHandler(m_window.ui(),
+    common::runHandler(m_parts.ui,
                        common::handlerLocation("Form2", "PushButton7_Click"),
                        {{100, [&] {
-                             LoadSampleFiles(m_window.fileList(),
-                                             m_window.settings(),
-                                             m_window.ui(),
-                                             QDir::toNativeSeparators(m_window.applicationFolder() +
+                             LoadSampleFiles(m_parts.list,
+                                             m_parts.settings,
+                                             m_parts.ui,
+                                             QDir::toNativeSeparators(m_parts.applicationFolder +
                                                                       QStringLiteral("/Samples/")));
                          }}});
 }
@@ -134,7 +135,7 @@ void FolderCommands::reportUnreadableNames(const QStringList& shownNames) const
     const QString heading = shownNames.size() == 1
                                 ? QStringLiteral("1 file was not added:")
                                 : QStringLiteral("%1 files were not added:").arg(shownNames.size());
-    m_window.ui().messageBox(
+    m_parts.ui.messageBox(
         heading + FirstFewLines(lines), common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 

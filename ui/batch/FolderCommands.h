@@ -4,18 +4,36 @@
 
 #include <QString>
 
+class QWidget;
+
+namespace common {
+class SettingsStore;
+class UiServices;
+} // namespace common
+
 namespace batch {
 
+class FileList;
 class FolderScan;
-class Form2;
 
 // The commands that fill the batch list from whole folders and from the installed sample files.
 class FolderCommands
 {
 public:
-    explicit FolderCommands(Form2& window);
+    // What the commands use: the platform, the settings that keep their answers, the window their
+    // dialogs and pointer belong to, the list they fill and the folder holding "Samples".
+    struct Parts
+    {
+        common::UiServices& ui;
+        common::SettingsStore& settings;
+        QWidget& window;
+        FileList& list;
+        QString applicationFolder;
+    };
+
+    explicit FolderCommands(Parts parts);
     // Scans `disk` instead of the real one.
-    FolderCommands(Form2& window, const FolderSystem& disk);
+    FolderCommands(Parts parts, const FolderSystem& disk);
 
     // "Add All File(s) In Folder" (PushButton4_Click).
     void addAllFilesInFolder();
@@ -31,7 +49,7 @@ private:
     FolderScan scan() const;
     void appendToList(const QString& path);
 
-    Form2& m_window;
+    Parts m_parts;
     DiskFolderSystem m_realDisk;
     const FolderSystem& m_disk;
 };

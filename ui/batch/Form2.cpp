@@ -243,10 +243,8 @@ void Form2::Form_Load()
             {112, [&] { Text1->setText(ReadSetting(m_settings, keys::Text1)); }},
             {114, [&] { m_outputLocation->setOption1(storedBoolean(keys::Option1)); }},
             {116, [&] { m_outputLocation->setOption2(storedBoolean(keys::Option2)); }},
-            common::ifThen(118,
-                           [&] { return Option1->isChecked(); },
-                           {{120, [&] { Frame3->setEnabled(true); }}},
-                           {{122, [&] { Frame3->setEnabled(false); }}}),
+            // Frame3 follows Option1: the If at 118 and its branches at 120 and 122 as one step.
+            {118, [&] { m_outputLocation->enableFolderExactlyWithOption1(); }},
         });
 }
 

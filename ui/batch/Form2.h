@@ -45,12 +45,6 @@ public:
           QWidget* parent = nullptr);
     ~Form2() override;
 
-    common::UiServices& ui() { return m_ui; }
-
-    common::SettingsStore& settings() { return m_settings; }
-
-    const QString& applicationFolder() const { return m_applicationFolder; }
-
     FileList& fileList() { return m_fileList; }
 
     BatchRun& batchRun() { return *m_batchRun; }
@@ -110,7 +104,7 @@ private:
     common::SettingsStore& m_settings;
     QString m_applicationFolder;
     FileList m_fileList;
-    FolderCommands m_folderCommands{*this};
+    FolderCommands m_folderCommands{{m_ui, m_settings, *this, m_fileList, m_applicationFolder}};
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<OutputLocation> m_outputLocation;
     std::unique_ptr<BatchRun> m_batchRun;

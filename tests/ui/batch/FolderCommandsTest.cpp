@@ -79,6 +79,8 @@ private:
 
     void makeFiles(const QStringList& relatives) const;
     Form2& openWindow();
+    // Opens the window and hands out what its folder commands use.
+    FolderCommands::Parts openWindowParts();
     QStringList listed() const;
     void answer(const std::optional<QString>& extension, const QString& folder);
     QStringList pointerChanges() const;
@@ -114,6 +116,12 @@ Form2& FolderCommandsTest::openWindow()
     m_window = std::make_unique<Form2>(*m_ui, *m_settings, m_runner, m_programFolder.path());
     m_ui->clearLog();
     return *m_window;
+}
+
+FolderCommands::Parts FolderCommandsTest::openWindowParts()
+{
+    Form2& window = openWindow();
+    return {*m_ui, *m_settings, window, window.fileList(), m_programFolder.path()};
 }
 
 QStringList FolderCommandsTest::listed() const
@@ -157,7 +165,7 @@ void FolderCommandsTest::addsFilesMatchingTheAnswer()
     QFETCH(QString, extension);
     QFETCH(QStringList, expected);
     makeFiles({"a.txt", "b.doc", "c..txt", "noextension", "sub/d.txt"});
-    FolderCommands commands(openWindow());
+    FolderCommands commands(openWindowParts());
     answer(extension, m_tree.path());
 
     commands.addAllFilesInFolder();
@@ -184,7 +192,7 @@ void FolderCommandsTest::stopsWithoutAnswer()
     QFETCH(std::optional<QString>, extension);
     m_settings->write(QStringLiteral("Extension"), QStringLiteral("doc"));
     makeFiles({"a.txt"});
-    FolderCommands commands(openWindow());
+    FolderCommands commands(openWindowParts());
     m_ui->answerInputBox(extension);
 
     commands.addAllFilesInFolder();
@@ -201,7 +209,7 @@ void FolderCommandsTest::stopsWhenPickerIsCancelled()
 {
     m_settings->write(QStringLiteral("LastFolder"), QStringLiteral("/earlier"));
     makeFiles({"a.txt"});
-    FolderCommands commands(openWindow());
+    FolderCommands commands(openWindowParts());
     answer(QStringLiteral("txt"), QString());
 
     commands.addAllFilesInFolder();
@@ -218,7 +226,7 @@ void FolderCommandsTest::stopsWhenPickerIsCancelled()
 void FolderCommandsTest::addsEveryFileAgainOnSecondRun()
 {
     makeFiles({"a.txt", "sub/b.txt"});
-    FolderCommands commands(openWindow());
+    FolderCommands commands(openWindowParts());
     answer(QStringLiteral("txt"), m_tree.path());
     answer(QStringLiteral("txt"), m_tree.path());
 
@@ -232,10 +240,10 @@ void FolderCommandsTest::addsEveryFileAgainOnSecondRun()
 void FolderCommandsTest::proposesLastAnswerAndFolderAfterRestart()
 {
     answer(QStringLiteral("doc"), m_tree.path());
-    FolderCommands(openWindow()).addAllFilesInFolder();
+    FolderCommands(openWindowParts()).addAllFilesInFolder();
 
     // A new window over the same settings, as after a restart.
-    FolderCommands commands(openWindow());
+    FolderCommands commands(openWindowParts());
     answer(QStringLiteral("txt"), QString());
     commands.addAllFilesInFolder();
 
@@ -250,7 +258,7 @@ void FolderCommandsTest::addsNothingFromUnlistableFolderAndClearsBusy()
     makeFiles({"a.txt", "sub/b.txt"});
     StagedFolderSystem disk;
     disk.locked = m_tree.path();
-    FolderCommands commands(openWindow(), disk);
+    FolderCommands commands(openWindowParts(), disk);
     answer(QStringLiteral("*"), m_tree.path());
 
     commands.addAllFilesInFolder();
@@ -265,7 +273,7 @@ void FolderCommandsTest::reportsFileThatCannotBeReadAndGoesOn()
     makeFiles({"a.txt", "b.txt", "c.txt"});
     StagedFolderSystem disk;
     disk.unreadable = path("b.txt");
-    FolderCommands commands(openWindow(), disk);
+    FolderCommands commands(openWindowParts(), disk);
     answer(QStringLiteral("txt"), m_tree.path());
     m_ui->answerMessageBox(MessageAnswer::Ok);
 
@@ -283,7 +291,7 @@ void FolderCommandsTest::droppedFolderSkipsWhatCannotBeRead()
     makeFiles({"a.txt", "~lock.txt", "b.doc", "sub/c"});
     StagedFolderSystem disk;
     disk.unreadable = path("a.txt");
-    FolderCommands commands(openWindow(), disk);
+    FolderCommands commands(openWindowParts(), disk);
 
     commands.addDroppedFolder(m_tree.path());
 

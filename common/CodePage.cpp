@@ -5,7 +5,6 @@
 #include <QHash>
 
 #include <array>
-#include <cstdlib>
 
 namespace common {
 
@@ -40,28 +39,7 @@ const CodePageTables& tablesFor(EightBitCodePage codePage)
     return tables[static_cast<int>(codePage)];
 }
 
-QString localeName()
-{
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return QString::fromLocal8Bit(value);
-    }
-    return {};
-}
-
 } // namespace
-
-bool SystemUsesUtf8()
-{
-    const QString locale = localeName();
-    if (locale.isEmpty() || locale == u"C" || locale == u"POSIX")
-        return true;
-    QString codeset = locale.section(u'.', 1).section(u'@', 0, 0).toLower();
-    codeset.remove(u'-');
-    codeset.remove(u'_');
-    return codeset == u"utf8";
-}
 
 QByteArray EncodeEightBit(const QString& text, EightBitCodePage codePage)
 {
@@ -107,7 +85,7 @@ QString DecodeEightBit(const QByteArray& bytes, EightBitCodePage codePage)
 
 QByteArray EncodeForSystem(const QString& text)
 {
-    if (SystemUsesUtf8())
+    if (transformer::systemUsesUtf8())
         return text.toUtf8();
     return EncodeEightBit(text, transformer::fallbackCodePage());
 }

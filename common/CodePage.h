@@ -7,11 +7,6 @@
 
 namespace common {
 
-// True when the system's code page is UTF-8: the locale's codeset (LC_ALL, else LC_CTYPE, else
-// LANG) says UTF-8, or the locale is the plain C/POSIX one. Otherwise the system uses the 8-bit
-// code page that transformer::fallbackCodePage() names.
-bool SystemUsesUtf8();
-
 // Text in the given 8-bit code page. A character the code page cannot hold becomes its base letter
 // when it has one the code page holds ("ő" -> "o" in Windows-1252), otherwise "?".
 QByteArray EncodeEightBit(const QString& text, transformer::EightBitCodePage codePage);
@@ -19,7 +14,8 @@ QByteArray EncodeEightBit(const QString& text, transformer::EightBitCodePage cod
 // Every byte decodes to one character; no byte is lost.
 QString DecodeEightBit(const QByteArray& bytes, transformer::EightBitCodePage codePage);
 
-// Text in the system's code page, as files are written: UTF-8, or the 8-bit fallback code page.
+// Text in the system's code page, as files are written: UTF-8 (transformer::systemUsesUtf8()), or
+// the 8-bit fallback code page.
 QByteArray EncodeForSystem(const QString& text);
 
 } // namespace common

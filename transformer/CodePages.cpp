@@ -53,24 +53,41 @@ char32_t eightBitCharacter(EightBitCodePage page, unsigned char byte)
     return byte;
 }
 
-EightBitCodePage codePageOfLocale(std::string_view localeName)
+namespace {
+
+// The codeset of a locale name as one key: "ISO-8859-1", "iso88591" and "ISO_8859-1" all give
+// "iso88591"; no codeset gives "".
+std::string codesetKey(std::string_view localeName)
 {
     const auto dot = localeName.find('.');
     if (dot == std::string_view::npos)
-        return EightBitCodePage::Windows1252;
+        return {};
     std::string_view codeset = localeName.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    // "ISO-8859-1", "iso88591" and "ISO_8859-1" all name the same codeset.
     std::string key;
     for (const char c : codeset) {
         if (std::isalnum(static_cast<unsigned char>(c)))
             key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
+    return key;
+}
+
+} // namespace
+
+EightBitCodePage codePageOfLocale(std::string_view localeName)
+{
+    const std::string key = codesetKey(localeName);
     if (key == "iso88591")
         return EightBitCodePage::Iso8859_1;
     if (key == "iso885915")
         return EightBitCodePage::Iso8859_15;
     return EightBitCodePage::Windows1252;
+}
+
+bool localeUsesUtf8(std::string_view localeName)
+{
+    return localeName.empty() || localeName == "C" || localeName == "POSIX" ||
+           codesetKey(localeName) == "utf8";
 }
 
 } // namespace transformer

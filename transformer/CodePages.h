@@ -14,4 +14,8 @@ char32_t eightBitCharacter(EightBitCodePage page, unsigned char byte);
 // stand for themselves, every other codeset (UTF-8, none, "C", "POSIX") for Windows-1252.
 EightBitCodePage codePageOfLocale(std::string_view localeName);
 
+// True when a locale name such as "en_US.UTF-8" names UTF-8 text, and for no locale, "C" and
+// "POSIX", whose bytes pass through unchanged.
+bool localeUsesUtf8(std::string_view localeName);
+
 } // namespace transformer

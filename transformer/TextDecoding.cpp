@@ -53,6 +53,20 @@ private:
     std::string m_text;
 };
 
+#ifndef _WIN32
+// The locale the C library would pick for LC_CTYPE, or "" for none.
+std::string_view systemLocaleName()
+{
+    // The same precedence as setlocale(LC_CTYPE, ""): an empty variable counts as unset.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return {};
+}
+#endif
+
 } // namespace
 
 EightBitCodePage fallbackCodePage()
@@ -67,13 +81,16 @@ EightBitCodePage fallbackCodePage()
         return EightBitCodePage::Windows1252;
     }
 #else
-    // The same precedence as setlocale(LC_CTYPE, ""): an empty variable counts as unset.
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return codePageOfLocale(value);
-    }
-    return EightBitCodePage::Windows1252;
+    return codePageOfLocale(systemLocaleName());
+#endif
+}
+
+bool systemUsesUtf8()
+{
+#ifdef _WIN32
+    return GetACP() == CP_UTF8;
+#else
+    return localeUsesUtf8(systemLocaleName());
 #endif
 }
 

@@ -16,6 +16,10 @@ enum class EightBitCodePage
 // The fallback of this system: its own 8-bit code page, or Windows-1252 where it uses UTF-8.
 EightBitCodePage fallbackCodePage();
 
+// True when this system's own code page is UTF-8 (the locale of LC_ALL, LC_CTYPE or LANG says so,
+// or there is none but C); otherwise it uses the 8-bit page that fallbackCodePage() names.
+bool systemUsesUtf8();
+
 // Decodes a whole text held in memory by the program's one reading rule (a byte-order mark selects
 // UTF-8/16/32 and is dropped; otherwise each line that is valid UTF-8 is read as UTF-8, any other
 // line in the fallback code page) and returns it as UTF-8. Line breaks are kept as they are.

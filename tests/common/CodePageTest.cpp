@@ -67,37 +67,4 @@ TEST(CodePage, EachCodePageHoldsItsOwnCharacters)
     }
 }
 
-TEST(CodePage, LocaleSaysWhetherTheSystemUsesUtf8)
-{
-    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_CTYPE"), qgetenv("LANG")};
-
-    const struct
-    {
-        const char* lcAll;
-        const char* lang;
-        bool utf8;
-    } cases[] = {
-        {"", "", true},
-        {"C", "", true},
-        {"POSIX", "de_DE.ISO-8859-1", true},
-        {"", "en_US.UTF-8", true},
-        {"", "en_US.utf8", true},
-        {"de_DE.UTF-8@euro", "", true},
-        {"", "de_DE.ISO-8859-15@euro", false},
-        {"fr_FR.ISO-8859-1", "en_US.UTF-8", false},
-        {"", "en_US", false},
-    };
-
-    qunsetenv("LC_CTYPE");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.lcAll) + " / " + c.lang);
-        qputenv("LC_ALL", c.lcAll);
-        qputenv("LANG", c.lang);
-        EXPECT_EQ(SystemUsesUtf8(), c.utf8);
-    }
-    qputenv("LC_ALL", saved[0]);
-    qputenv("LC_CTYPE", saved[1]);
-    qputenv("LANG", saved[2]);
-}
-
 } // namespace

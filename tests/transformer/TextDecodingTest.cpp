@@ -213,4 +213,31 @@ TEST_F(LocaleEnvironment, FallbackFollowsLcAllThenLcCtypeThenLang)
     setenv("LC_ALL", "C.UTF-8", 1);
     EXPECT_EQ(transformer::fallbackCodePage(), EightBitCodePage::Windows1252);
 }
+
+TEST_F(LocaleEnvironment, LocaleSaysWhetherTheSystemUsesUtf8)
+{
+    const struct
+    {
+        const char* lcAll;
+        const char* lang;
+        bool utf8;
+    } cases[] = {
+        {"", "", true},
+        {"C", "", true},
+        {"POSIX", "de_DE.ISO-8859-1", true},
+        {"", "en_US.UTF-8", true},
+        {"", "en_US.utf8", true},
+        {"de_DE.UTF-8@euro", "", true},
+        {"", "de_DE.ISO-8859-15@euro", false},
+        {"fr_FR.ISO-8859-1", "en_US.UTF-8", false},
+        {"", "en_US", false},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + " / " + c.lang);
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(transformer::systemUsesUtf8(), c.utf8);
+    }
+}
 #endif

@@ -65,56 +65,25 @@ QString titleOrApplicationTitle(const QString& title)
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Critical:
-        return QMessageBox::Critical;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
+    return icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons qtButtons(MessageButtons buttons)
 {
-    switch (buttons) {
-    case MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageButtons::Ok:
-        break;
-    }
-    return QMessageBox::Ok;
+    return buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
 }
 
 MessageAnswer answerOf(int button, MessageButtons buttons)
 {
     switch (button) {
-    case QMessageBox::Ok:
-        return MessageAnswer::Ok;
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:
         return MessageAnswer::No;
-    case QMessageBox::Retry:
-        return MessageAnswer::Retry;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
     default:
-        // Closed with Escape or the close box: the box's cancelling answer.
-        if (buttons == MessageButtons::Ok)
-            return MessageAnswer::Ok;
-        if (buttons == MessageButtons::YesNo)
-            return MessageAnswer::No;
-        return MessageAnswer::Cancel;
+        return cancellingAnswer(buttons);
     }
 }
 
@@ -292,8 +261,7 @@ QString QtUiServices::saveFileDialog(const FileDialogRequest& request)
     prepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite,
-                     (request.flags & fileDialogFlags::OverwritePrompt) == 0);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return nativePaths(dialog.selectedFiles()).value(0);
@@ -330,12 +298,6 @@ void QtUiServices::setClipboardText(const QString& text)
         throw AppError(AppError::PermissionDenied,
                        QStringLiteral("The clipboard is not available"));
     clipboard->setText(text);
-}
-
-QString QtUiServices::clipboardText() const
-{
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard == nullptr ? QString() : clipboard->text();
 }
 
 void QtUiServices::printText(const QString& text)

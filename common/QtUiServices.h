@@ -25,7 +25,6 @@ public:
     QString pickFolder(QObject* owner, const QString& caption, const QString& startFolder) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
-    QString clipboardText() const override;
     void printText(const QString& text) override;
     void endPrintDocument() override;
     void openUrl(const QUrl& url) override;

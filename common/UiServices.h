@@ -12,29 +12,27 @@ namespace common {
 enum class MessageIcon
 {
     None,
-    Information,
-    Question,
     Warning,
-    Critical,
 };
 
 enum class MessageButtons
 {
     Ok,
-    OkCancel,
     YesNo,
-    YesNoCancel,
-    RetryCancel,
 };
 
 enum class MessageAnswer
 {
     Ok,
-    Cancel,
     Yes,
     No,
-    Retry,
 };
+
+// The answer of a box closed without a button (Escape, the close box): OK, or No for Yes/No.
+constexpr MessageAnswer cancellingAnswer(MessageButtons buttons)
+{
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
 
 // A window's mouse pointer. Custom is the image loaded with loadCustomPointer for that window or
 // control (the hand cursor of the windows, "drag.ico" of the file list), the arrow without one.
@@ -48,7 +46,6 @@ enum class Pointer
 // Flags of the Windows common file dialog that the commands set.
 namespace fileDialogFlags {
 inline constexpr quint32 ReadOnly = 0x1;
-inline constexpr quint32 OverwritePrompt = 0x2;
 inline constexpr quint32 AllowMultiSelect = 0x200;
 inline constexpr quint32 Explorer = 0x80000;
 inline constexpr quint32 LongNames = 0x200000;
@@ -86,8 +83,7 @@ public:
     // The chosen files as full paths; more than one only with AllowMultiSelect. Empty: cancelled.
     virtual QStringList openFileDialog(const FileDialogRequest& request) = 0;
 
-    // The chosen file; empty when cancelled. Without OverwritePrompt an existing file is chosen
-    // without a question.
+    // The chosen file; empty when cancelled. An existing file is chosen without a question.
     virtual QString saveFileDialog(const FileDialogRequest& request) = 0;
 
     // A modal folder chooser owned by owner, opened at startFolder when that exists. Returns the
@@ -98,7 +94,6 @@ public:
     // Raise common::AppError when the clipboard cannot be used; the caller retries.
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString& text) = 0;
-    virtual QString clipboardText() const = 0;
 
     // Adds the text and a line end to the print document of the default printer.
     // Raises common::AppError when there is no printer.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
@@ -75,8 +76,10 @@ void QtUiServicesTest::messageBoxReturnsTheChosenButton_data()
                          << int(MessageAnswer::Yes);
     QTest::addRow("no") << int(MessageButtons::YesNo) << int(QMessageBox::No)
                         << int(MessageAnswer::No);
-    QTest::addRow("cancel") << int(MessageButtons::OkCancel) << int(QMessageBox::Cancel)
-                            << int(MessageAnswer::Cancel);
+    // Closed without a button, as with Escape or the close box.
+    QTest::addRow("ok box closed") << int(MessageButtons::Ok) << -1 << int(MessageAnswer::Ok);
+    QTest::addRow("yes/no box closed")
+        << int(MessageButtons::YesNo) << -1 << int(MessageAnswer::No);
 }
 
 void QtUiServicesTest::messageBoxReturnsTheChosenButton()
@@ -87,7 +90,10 @@ void QtUiServicesTest::messageBoxReturnsTheChosenButton()
     whenModalShows([clicked](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box != nullptr);
-        box->button(QMessageBox::StandardButton(clicked))->click();
+        if (clicked < 0)
+            box->reject();
+        else
+            box->button(QMessageBox::StandardButton(clicked))->click();
     });
     QtUiServices ui;
     QCOMPARE(int(ui.messageBox(QStringLiteral("Question?"), MessageButtons(buttons))), expected);
@@ -288,9 +294,9 @@ void QtUiServicesTest::clipboardHoldsTheText()
 {
     QtUiServices ui;
     ui.setClipboardText(QStringLiteral("Pokemon"));
-    QCOMPARE(ui.clipboardText(), QStringLiteral("Pokemon"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Pokemon"));
     ui.clearClipboard();
-    QCOMPARE(ui.clipboardText(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
 void QtUiServicesTest::pointerBusyIsTheWaitCursor()

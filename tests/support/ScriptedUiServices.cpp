@@ -16,13 +16,13 @@ using common::MessageAnswer;
 
 QString iconName(common::MessageIcon icon)
 {
-    static const char* const names[] = {"None", "Information", "Question", "Warning", "Critical"};
+    static const char* const names[] = {"None", "Warning"};
     return QString::fromLatin1(names[static_cast<int>(icon)]);
 }
 
 QString buttonsName(common::MessageButtons buttons)
 {
-    static const char* const names[] = {"Ok", "OkCancel", "YesNo", "YesNoCancel", "RetryCancel"};
+    static const char* const names[] = {"Ok", "YesNo"};
     return QString::fromLatin1(names[static_cast<int>(buttons)]);
 }
 
@@ -61,32 +61,38 @@ ScriptedUiServices::ScriptedUiServices()
 
 ScriptedUiServices& ScriptedUiServices::answerMessageBox(MessageAnswer answer)
 {
-    m_answers.push_back({QStringLiteral("messageBox"), answer, {}, {}});
+    m_answers.push_back({QStringLiteral("messageBox"), answer, false, {}, {}});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerInputBox(std::optional<QString> answer)
 {
-    m_answers.push_back({QStringLiteral("inputBox"), MessageAnswer::Ok, std::move(answer), {}});
+    m_answers.push_back({QStringLiteral("inputBox"),
+                         MessageAnswer::Ok,
+                         !answer.has_value(),
+                         std::move(answer).value_or(QString()),
+                         {}});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerOpenFileDialog(QStringList paths)
 {
     m_answers.push_back(
-        {QStringLiteral("openFileDialog"), MessageAnswer::Ok, {}, std::move(paths)});
+        {QStringLiteral("openFileDialog"), MessageAnswer::Ok, false, {}, std::move(paths)});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerSaveFileDialog(QString path)
 {
-    m_answers.push_back({QStringLiteral("saveFileDialog"), MessageAnswer::Ok, std::move(path), {}});
+    m_answers.push_back(
+        {QStringLiteral("saveFileDialog"), MessageAnswer::Ok, false, std::move(path), {}});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerPickFolder(QString folder)
 {
-    m_answers.push_back({QStringLiteral("pickFolder"), MessageAnswer::Ok, std::move(folder), {}});
+    m_answers.push_back(
+        {QStringLiteral("pickFolder"), MessageAnswer::Ok, false, std::move(folder), {}});
     return *this;
 }
 
@@ -145,7 +151,7 @@ MessageAnswer ScriptedUiServices::messageBox(const QString& text,
          iconName(icon),
          buttonsName(buttons)});
     const auto answer = takeAnswer(QStringLiteral("messageBox"));
-    return answer ? answer->button : MessageAnswer::Cancel;
+    return answer ? answer->button : common::cancellingAnswer(buttons);
 }
 
 std::optional<QString> ScriptedUiServices::inputBox(const QString& prompt,
@@ -155,7 +161,9 @@ std::optional<QString> ScriptedUiServices::inputBox(const QString& prompt,
     log(QStringLiteral("inputBox"),
         {prompt, title.isEmpty() ? common::ApplicationTitle() : title, proposedAnswer});
     const auto answer = takeAnswer(QStringLiteral("inputBox"));
-    return answer ? answer->text : std::nullopt;
+    if (!answer || answer->cancelled)
+        return std::nullopt;
+    return answer->text;
 }
 
 QStringList ScriptedUiServices::openFileDialog(const common::FileDialogRequest& request)
@@ -169,14 +177,14 @@ QString ScriptedUiServices::saveFileDialog(const common::FileDialogRequest& requ
 {
     log(QStringLiteral("saveFileDialog"), requestArguments(request));
     const auto answer = takeAnswer(QStringLiteral("saveFileDialog"));
-    return answer ? answer->text.value_or(QString()) : QString();
+    return answer ? answer->text : QString();
 }
 
 QString ScriptedUiServices::pickFolder(QObject*, const QString& caption, const QString& startFolder)
 {
     log(QStringLiteral("pickFolder"), {caption, startFolder});
     const auto answer = takeAnswer(QStringLiteral("pickFolder"));
-    return answer ? answer->text.value_or(QString()) : QString();
+    return answer ? answer->text : QString();
 }
 
 void ScriptedUiServices::clipboardCall()

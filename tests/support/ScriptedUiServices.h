@@ -46,7 +46,7 @@ public:
     int remainingAnswers() const { return static_cast<int>(m_answers.size()); }
 
     // Replaces qFatal as the way a scripting error fails the test (e.g. with ADD_FAILURE()).
-    // When the handler returns, the call answers Cancel, std::nullopt or "".
+    // When the handler returns, the call gives the box's cancelling answer, std::nullopt or "".
     void setFailureHandler(std::function<void(const QString&)> handler);
 
     // The platform around the dialogs.
@@ -81,7 +81,8 @@ public:
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
 
-    QString clipboardText() const override { return m_clipboard; }
+    // What the clipboard holds now.
+    QString clipboardText() const { return m_clipboard; }
 
     void printText(const QString& text) override;
     void endPrintDocument() override;
@@ -96,8 +97,10 @@ private:
     {
         QString method;
         common::MessageAnswer button = common::MessageAnswer::Ok;
-        std::optional<QString> text; // input box, save dialog, folder picker
-        QStringList paths;           // open dialog
+        // An optional<QString> here sets off a false maybe-uninitialized warning of GCC 12 -O2.
+        bool cancelled = false; // input box
+        QString text;           // input box, save dialog, folder picker
+        QStringList paths;      // open dialog
     };
 
     std::optional<Answer> takeAnswer(const QString& method);

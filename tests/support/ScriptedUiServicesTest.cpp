@@ -49,7 +49,7 @@ TEST_F(ScriptedUiServicesTest, AnswersComeFromTheScriptInOrder)
 
 TEST_F(ScriptedUiServicesTest, UnscriptedCallFailsAtOnce)
 {
-    EXPECT_EQ(m_ui.messageBox(QStringLiteral("Done.")), MessageAnswer::Cancel);
+    EXPECT_EQ(m_ui.messageBox(QStringLiteral("Done.")), MessageAnswer::Ok);
     EXPECT_EQ(m_ui.inputBox(QStringLiteral("Extension?")), std::nullopt);
     ASSERT_EQ(m_failures.size(), 2);
     EXPECT_TRUE(m_failures[0].contains(QStringLiteral("messageBox(\"Done.\")")))
@@ -60,7 +60,8 @@ TEST_F(ScriptedUiServicesTest, UnscriptedCallFailsAtOnce)
 TEST_F(ScriptedUiServicesTest, AnswerOfAnotherKindFailsAndStaysScripted)
 {
     m_ui.answerPickFolder(QStringLiteral("/data"));
-    EXPECT_EQ(m_ui.messageBox(QStringLiteral("Done.")), MessageAnswer::Cancel);
+    EXPECT_EQ(m_ui.messageBox(QStringLiteral("Open?"), common::MessageButtons::YesNo),
+              MessageAnswer::No);
     ASSERT_EQ(m_failures.size(), 1);
     EXPECT_TRUE(m_failures[0].contains(QStringLiteral("pickFolder")));
     EXPECT_EQ(m_ui.remainingAnswers(), 1);

@@ -208,7 +208,7 @@ qint32 DiskFolderSystem::attributes(const QString& path) const
     const DWORD bits = ::GetFileAttributesW(
         reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(trimmed).utf16()));
     if (bits == INVALID_FILE_ATTRIBUTES)
-        throw systemError(53, ENOENT);
+        throw systemError(common::AppError::FileNotFound, ENOENT);
     return static_cast<qint32>(bits);
 #else
     const QByteArray nativePath = QFile::encodeName(trimmed);
@@ -218,7 +218,7 @@ qint32 DiskFolderSystem::attributes(const QString& path) const
     };
 
     if (::lstat(nativePath.constData(), &status) != 0)
-        throw systemError(53, errno);
+        throw systemError(common::AppError::FileNotFound, errno);
     qint32 bits = 0;
     if (S_ISLNK(status.st_mode)) {
         bits |= ReparsePoint;
@@ -268,10 +268,10 @@ QStringList DiskFolderSystem::subFolderNames(const QString& folder) const
 #endif
     const QFileInfo info(folder);
     if (!info.isDir())
-        throw systemError(76, ENOENT);
+        throw systemError(common::AppError::PathNotFound, ENOENT);
     // A folder we may not read would list as empty; say why instead, as the walk must drop it.
     if (!info.isReadable() || !info.isExecutable())
-        throw systemError(70, EACCES);
+        throw systemError(common::AppError::PermissionDenied, EACCES);
     return namesIn(folder, EntryKind::Folder);
 }
 

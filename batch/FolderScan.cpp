@@ -31,7 +31,8 @@ constexpr int NoLine = 0;
 bool isUnlistableError(const std::exception& error)
 {
     const auto* appError = dynamic_cast<const common::AppError*>(&error);
-    return appError && (appError->number() == 70 || appError->number() == 76);
+    return appError && (appError->number() == common::AppError::PermissionDenied ||
+                        appError->number() == common::AppError::PathNotFound);
 }
 
 // A folder whose subfolders cannot be listed is dropped, so its files are not collected either.

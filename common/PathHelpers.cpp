@@ -8,8 +8,6 @@ namespace common {
 
 namespace {
 
-constexpr int ShellPathBufferLength = 512;
-
 QString& applicationTitle()
 {
     static QString title;
@@ -53,43 +51,11 @@ QString CollapseBackslashes(const QString& path, QChar separator)
 
 QString GetSpecialFolderPath(int id)
 {
-    QStandardPaths::StandardLocation location;
-    switch (id) {
-    case SpecialFolderDesktop:
-    case SpecialFolderDesktopDirectory:
-        location = QStandardPaths::DesktopLocation;
-        break;
-    case SpecialFolderDocuments:
-        location = QStandardPaths::DocumentsLocation;
-        break;
-    case SpecialFolderMusic:
-        location = QStandardPaths::MusicLocation;
-        break;
-    case SpecialFolderVideos:
-        location = QStandardPaths::MoviesLocation;
-        break;
-    case SpecialFolderAppData:
-        location = QStandardPaths::GenericConfigLocation;
-        break;
-    case SpecialFolderLocalAppData:
-        location = QStandardPaths::GenericDataLocation;
-        break;
-    case SpecialFolderPictures:
-        location = QStandardPaths::PicturesLocation;
-        break;
-    case SpecialFolderProfile:
-        location = QStandardPaths::HomeLocation;
-        break;
-    default:
+    if (id != SpecialFolderDesktop)
         return {};
-    }
-    const QString path = QDir::toNativeSeparators(QStandardPaths::writableLocation(location));
-    if (path.isEmpty())
-        return {};
-    QString buffer = path + QChar(u'\0');
-    if (buffer.size() < ShellPathBufferLength)
-        buffer.append(QString(ShellPathBufferLength - buffer.size(), u' '));
-    return buffer;
+    const QString path =
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    return path.isEmpty() ? QString() : path + QChar(u'\0');
 }
 
 QString GetDesktopFolder()

@@ -24,22 +24,11 @@ QString FolderOf(const QString& path, QChar separator = NativeSeparator());
 // that begins with a single separator (an absolute POSIX path) keeps its single one.
 QString CollapseBackslashes(const QString& path, QChar separator = NativeSeparator());
 
-// Special-folder ids of the Windows shell that this program knows.
-enum SpecialFolder
-{
-    SpecialFolderDesktop = 0x00,
-    SpecialFolderDocuments = 0x05,
-    SpecialFolderMusic = 0x0D,
-    SpecialFolderVideos = 0x0E,
-    SpecialFolderDesktopDirectory = 0x10,
-    SpecialFolderAppData = 0x1A,
-    SpecialFolderLocalAppData = 0x1C,
-    SpecialFolderPictures = 0x27,
-    SpecialFolderProfile = 0x28,
-};
+// The shell's id of the desktop, the one special folder the program asks for.
+inline constexpr int SpecialFolderDesktop = 0x00;
 
-// The folder's path as the shell hands it over: the path, a NUL character, then blanks up to 512
-// characters in all. "" for an unknown id or a folder without a path.
+// The folder's path as the shell hands it over, ended by a NUL character. "" for another id or a
+// folder without a path.
 QString GetSpecialFolderPath(int id);
 
 // The desktop folder with a trailing separator. Raises AppError (invalid argument) when the

@@ -3,8 +3,6 @@
 #include "common/AppError.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QStandardPaths>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,28 +92,42 @@ TEST(PathHelpers, NativeSeparatorIsTheDefault)
     EXPECT_EQ(FolderOf(QStringLiteral("/home/u/a.txt")), QStringLiteral("/home/u/"));
 }
 
-TEST(PathHelpers, GetSpecialFolderPathGivesTheShellBuffer)
+// A home folder of a known name, without a user-dirs file, so the desktop is its "Desktop".
+class KnownHome : public ::testing::Test
 {
-    const QString buffer = GetSpecialFolderPath(SpecialFolderDesktop);
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    ASSERT_EQ(buffer.size(), 512);
-    EXPECT_TRUE(buffer.startsWith(desktop + QChar(u'\0')));
-    EXPECT_EQ(buffer.mid(desktop.size() + 1), QString(512 - desktop.size() - 1, u' '));
+protected:
+    void SetUp() override
+    {
+        qputenv("HOME", "/home/tester");
+        qputenv("XDG_CONFIG_HOME", "/home/tester/.config");
+    }
+
+    void TearDown() override
+    {
+        qputenv("HOME", m_home);
+        qputenv("XDG_CONFIG_HOME", m_configHome);
+    }
+
+private:
+    QByteArray m_home = qgetenv("HOME");
+    QByteArray m_configHome = qgetenv("XDG_CONFIG_HOME");
+};
+
+TEST_F(KnownHome, GetSpecialFolderPathGivesTheDesktopEndedByNul)
+{
+    EXPECT_EQ(GetSpecialFolderPath(SpecialFolderDesktop),
+              QStringLiteral("/home/tester/Desktop") + QChar(u'\0'));
 }
 
-TEST(PathHelpers, GetSpecialFolderPathOfAnUnknownIdIsEmpty)
+TEST_F(KnownHome, GetSpecialFolderPathOfAnotherIdIsEmpty)
 {
-    EXPECT_EQ(GetSpecialFolderPath(0x7777), QString());
+    EXPECT_EQ(GetSpecialFolderPath(0x05), QString());
     EXPECT_EQ(GetSpecialFolderPath(-1), QString());
 }
 
-TEST(PathHelpers, GetDesktopFolderEndsWithTheSeparator)
+TEST_F(KnownHome, GetDesktopFolderIsTheDesktopWithTheSeparator)
 {
-    const QString desktop = GetDesktopFolder();
-    EXPECT_TRUE(desktop.endsWith(NativeSeparator()));
-    EXPECT_EQ(desktop,
-              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
-                  NativeSeparator());
+    EXPECT_EQ(GetDesktopFolder(), QStringLiteral("/home/tester/Desktop/"));
 }
 
 TEST(PathHelpers, ShortenedTitleCutsWordsUntilShortEnough)

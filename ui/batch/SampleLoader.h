@@ -11,9 +11,6 @@ namespace batch {
 
 class FileList;
 
-// True when an entry of the list equals `text` exactly (letter case counts).
-bool ListContainsText(const FileList& list, const QString& text);
-
 // Appends, in order, each path of the installed sample list (setting "Snapshot") that exists and
 // is not listed yet, then offers to open `samplesFolder`. Failures pass to the caller.
 void LoadSampleFiles(FileList& list,

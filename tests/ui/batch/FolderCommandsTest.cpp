@@ -36,7 +36,8 @@ public:
     qint32 attributes(const QString& path) const override
     {
         if (QDir::cleanPath(path) == unreadable)
-            throw common::AppError(53, QStringLiteral("File not found"));
+            throw common::AppError(common::AppError::FileNotFound,
+                                   QStringLiteral("File not found"));
         return DiskFolderSystem::attributes(path);
     }
 
@@ -49,7 +50,8 @@ public:
     QStringList subFolderNames(const QString& folder) const override
     {
         if (QDir::cleanPath(folder) == locked)
-            throw common::AppError(70, QStringLiteral("Permission denied"));
+            throw common::AppError(common::AppError::PermissionDenied,
+                                   QStringLiteral("Permission denied"));
         return DiskFolderSystem::subFolderNames(folder);
     }
 };

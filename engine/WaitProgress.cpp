@@ -1,8 +1,7 @@
 #include "engine/WaitProgress.h"
 
 #include "common/AppError.h"
-
-#include <cmath>
+#include "common/Rounding.h"
 
 namespace engine {
 
@@ -10,15 +9,6 @@ namespace {
 
 constexpr int PollsBeforeFeedback = 50;
 constexpr int PollsPerStep = 150;
-
-// Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), whatever the floating-point rounding mode.
-double RoundHalfToEven(double value)
-{
-    if (std::fabs(value - std::trunc(value)) == 0.5) {
-        return 2.0 * std::round(value / 2.0);
-    }
-    return std::round(value);
-}
 
 } // namespace
 
@@ -57,8 +47,8 @@ bool WaitProgress::showWait(int polls)
     if (count % PollsPerStep != 0) {
         return true;
     }
-    const double step = RoundHalfToEven(100.0 / m_fileCount / 10.0);
-    const double limit = RoundHalfToEven(100.0 / m_fileCount + m_startValue - step);
+    const double step = common::roundHalfToEven(100.0 / m_fileCount / 10.0);
+    const double limit = common::roundHalfToEven(100.0 / m_fileCount + m_startValue - step);
     // A whole number: count is a multiple of PollsPerStep and step is whole.
     const double value = static_cast<double>(count) / PollsPerStep * step + m_startValue;
     m_bar.setValue(static_cast<int>(value >= limit ? limit : value));

@@ -6,6 +6,7 @@
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
+#include "common/Rounding.h"
 #include "common/UiServices.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
@@ -23,7 +24,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace batch {
 
@@ -36,7 +36,7 @@ constexpr int HiddenWindow = 0;
 // Finished files / n × 100 as a whole number, halves to even as the bar's value is read back.
 int progressValue(int finished, int fileCount)
 {
-    return static_cast<int>(std::nearbyint(100.0 * finished / fileCount));
+    return static_cast<int>(common::roundHalfToEven(100.0 * finished / fileCount));
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 
 namespace {
 
-TEST(EventPump, DoesNothingWithoutAnApplication)
+TEST(EventPump, WithoutAnApplicationReturnsAndCreatesNone)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     common::HandlePendingEvents();
-    SUCCEED();
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
 TEST(EventPump, RunsPendingEvents)

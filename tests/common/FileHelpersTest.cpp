@@ -273,12 +273,14 @@ TEST_F(FileHelpersTest, RemoveFileDeletesFilesReadOnlyOrNot)
     EXPECT_FALSE(FileExists(readOnly));
 }
 
-TEST_F(FileHelpersTest, RemoveFileOfMissingFileDoesNothing)
+TEST_F(FileHelpersTest, RemoveFileOfMissingFileRaisesNothingAndCreatesNothing)
 {
-    RemoveFile(path(QStringLiteral("missing.txt")));
-    RemoveFile(path(QStringLiteral("no/missing.txt")));
-    RemoveFile(QString());
-    SUCCEED();
+    const QString kept = writeBytes(QStringLiteral("kept.txt"), "a");
+    EXPECT_NO_THROW(RemoveFile(path(QStringLiteral("missing.txt"))));
+    EXPECT_NO_THROW(RemoveFile(path(QStringLiteral("no/missing.txt"))));
+    EXPECT_NO_THROW(RemoveFile(QString()));
+    EXPECT_FALSE(IsFolder(path(QStringLiteral("no"))));
+    EXPECT_EQ(bytesOf(kept), QByteArray("a"));
 }
 
 TEST_F(FileHelpersTest, RemoveFileLeavesFolders)

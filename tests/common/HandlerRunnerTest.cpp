@@ -51,7 +51,7 @@ TEST_F(HandlerRunnerTest, LocationJoinsProjectDateModuleAndProcedure)
               QStringLiteral("Brenmoor2021/08/31.AddFolder.GetSubDirectories2016"));
 }
 
-TEST_F(HandlerRunnerTest, ReportTextIsTheConventionsExactly)
+TEST_F(HandlerRunnerTest, ReportNamesTheErrorTheHandlerItsLineAndTheSupportAddress)
 {
     EXPECT_EQ(
         errorReportText(QStringLiteral("File not found"), Location, 110),
@@ -335,56 +335,6 @@ TEST_F(HandlerRunnerTest, AnotherHandlerRunningInsideAStepIsSeparate)
                    {126, [&] { m_ran << QStringLiteral("126"); }},
                });
     EXPECT_EQ(m_ran, QStringList({QStringLiteral("back in 124"), QStringLiteral("126")}));
-}
-
-// A handler written with the runner reads like its numbered steps.
-TEST_F(HandlerRunnerTest, ConversionCommandReadsLikeItsSteps)
-{
-    bool isConverting = false;
-    QString input = QStringLiteral("Pok\u00e9mon");
-    QString result = QStringLiteral("old");
-    bool inputFileExists = false;
-    m_ui.answerMessageBox().answerMessageBox();
-
-    runHandler(m_ui,
-               Location,
-               {
-                   {100,
-                    [&] {
-                        if (isConverting)
-                            exitHandler();
-                    }},
-                   {102, [&] { isConverting = true; }},
-                   ifThen(104,
-                          [&] { return !input.isEmpty(); },
-                          {
-                              {106, [&] { m_ran << QStringLiteral("busy"); }},
-                              {118, [&] { result.clear(); }},
-                              {120, [&] { fail("Path not found"); }},
-                              ifThen(122,
-                                     [&] { return inputFileExists; },
-                                     {
-                                         {124, [&] { m_ran << QStringLiteral("run"); }},
-                                     }),
-                              {134, [&] { m_ran << QStringLiteral("default pointer"); }},
-                              {138, [&] { m_ui.messageBox(QStringLiteral("Done.")); }},
-                          },
-                          {
-                              {140,
-                               [&] {
-                                   m_ui.messageBox(
-                                       QStringLiteral("You forgot to load text to convert."));
-                               }},
-                          }),
-                   {142, [&] { isConverting = false; }},
-               });
-
-    EXPECT_EQ(
-        m_ui.messageTexts(),
-        QStringList({report(QStringLiteral("Path not found"), 120), QStringLiteral("Done.")}));
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("busy"), QStringLiteral("default pointer")}));
-    EXPECT_TRUE(result.isEmpty());
-    EXPECT_FALSE(isConverting);
 }
 
 } // namespace

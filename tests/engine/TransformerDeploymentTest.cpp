@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,11 +111,6 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
          [](const QString& path) { return Plant(path, Embedded, 0777); }},
         {"same bytes, not runnable",
          [](const QString& path) { return Plant(path, Embedded, 0600); }},
-        {"same bytes, someone else's",
-         [](const QString& path) {
-             return Plant(path, Embedded, 0755) &&
-                    chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
-         }},
         {"symbolic link to the same bytes",
          [](const QString& path) {
              const QString real = path + QStringLiteral(".real");
@@ -128,14 +122,24 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
         TempEnvironment temp;
         const QString path = engine::DeployedTransformerPath();
         QDir().mkpath(engine::ProgramFolder());
-        if (!c.plant(path)) {
-            std::cout << "skipped: " << c.name << '\n';
-            continue;
-        }
+        ASSERT_TRUE(c.plant(path));
         engine::DeployTransformer(Embedded);
         ExpectDeployedAndRunnable(path);
         engine::RemoveDeployedTransformer();
     }
+}
+
+TEST(TransformerDeployment, ReplacesTheSameBytesOwnedBySomeoneElse)
+{
+    TempEnvironment temp;
+    const QString path = engine::DeployedTransformerPath();
+    QDir().mkpath(engine::ProgramFolder());
+    ASSERT_TRUE(Plant(path, Embedded, 0755));
+    if (chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only root may hand a file to another user";
+    engine::DeployTransformer(Embedded);
+    ExpectDeployedAndRunnable(path);
+    engine::RemoveDeployedTransformer();
 }
 
 TEST(TransformerDeployment, ReportsWhatCannotBeReplaced)

@@ -1,5 +1,6 @@
 #include "ui/main/Form1.h"
 
+#include "common/AppError.h"
 #include "common/BuildConfig.h"
 #include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
@@ -475,6 +476,32 @@ private slots:
         QVERIFY(m_ui->messageTexts().value(0).startsWith(QStringLiteral("The conversion failed.")));
         QVERIFY(!m_ui->messageTexts().contains(QStringLiteral("Done.")));
         QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    // A step that throws is reported with its line and the handler goes on with the next one, so
+    // the pointer, the files and the guard are cleaned up and the next press converts.
+    void failingStepIsReportedAndTheRestOfTheHandlerRuns()
+    {
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("abc"));
+        const auto convert = m_transformer->onStart;
+        m_transformer->onStart = [](const QString&, const QStringList&) {
+            throw common::AppError(common::AppError::PermissionDenied,
+                                   QStringLiteral("Permission denied"));
+        };
+        m_ui->answerMessageBox().answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(errorReportLines(), QStringList{QStringLiteral("124")});
+        QVERIFY(m_ui->messageTexts().last().startsWith(QStringLiteral("The conversion failed.")));
+        QVERIFY(window.Text2->text().isEmpty());
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+        QCOMPARE(filesLeftInTemp(), QStringList());
+
+        m_transformer->onStart = convert;
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(), QStringLiteral("abc\r\n"));
+        QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("Done."));
     }
 
     void temporaryFolderAnotherUserPlantedIsPassedOver()

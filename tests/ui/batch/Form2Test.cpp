@@ -3,6 +3,7 @@
 #include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
 #include "common/SettingsKeys.h"
+#include "tests/support/FocusWalk.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/FileListView.h"
@@ -634,18 +635,8 @@ void Form2Test::keyboardStartsInTheListAndTabWalksTheDesign()
     Form2& window = h.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QStringList forward{QApplication::focusWidget()->objectName()};
-    for (qsizetype i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(forward, expected);
-    QStringList backward{QApplication::focusWidget()->objectName()};
-    for (qsizetype i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        backward.prepend(QApplication::focusWidget()->objectName());
-    }
-    QCOMPARE(backward, expected);
+    QCOMPARE(testsupport::focusWalk(expected.size()), expected);
+    QCOMPARE(testsupport::focusWalk(expected.size(), true), expected);
 }
 
 void Form2Test::mnemonicsAreUniqueAndKeysPressTheirButtons()

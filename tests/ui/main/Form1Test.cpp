@@ -6,6 +6,7 @@
 #include "common/PathHelpers.h"
 #include "engine/QProcessRunner.h"
 #include "tests/engine/fakes/FakeProcessRunner.h"
+#include "tests/support/FocusWalk.h"
 #include "tests/support/ScriptedUiServices.h"
 #include "ui/main/TextBox.h"
 
@@ -268,18 +269,8 @@ private slots:
         Form1& window = form();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QStringList forward{QApplication::focusWidget()->objectName()};
-        for (qsizetype i = 1; i < expected.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            forward << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(forward, expected);
-        QStringList backward{QApplication::focusWidget()->objectName()};
-        for (qsizetype i = 1; i < expected.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            backward.prepend(QApplication::focusWidget()->objectName());
-        }
-        QCOMPARE(backward, expected);
+        QCOMPARE(testsupport::focusWalk(expected.size()), expected);
+        QCOMPARE(testsupport::focusWalk(expected.size(), true), expected);
         QVERIFY(window.Text1->text().isEmpty());
     }
 

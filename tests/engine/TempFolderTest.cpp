@@ -48,8 +48,6 @@ bool IsEmptyFolder(const QString& path)
                               QDir::System);
 }
 
-} // namespace
-
 TEST(TempFolder, IsAPrivateFolderOfTheUserInsideTemp)
 {
     TempEnvironment temp;
@@ -116,46 +114,74 @@ TEST(TempFolder, UsesTheRuntimeFolderOnlyWhenItIsPrivate)
     }
 }
 
+// What can stand at the private folder's name in the shared temporary folder before it is made.
+struct Planting
+{
+    const char* name;
+    std::function<bool(const QString& folder)> plant;
+};
+
+const Planting NotAPrivateFolder[] = {
+    {"folder open to all", [](const QString& folder) { return MakeFolder(folder, 0777); }},
+    {"plain file",
+     [](const QString& folder) {
+         QFile file(folder);
+         return file.open(QIODevice::WriteOnly);
+     }},
+    {"link to a folder open to all",
+     [](const QString& folder) {
+         return MakeFolder(folder + QStringLiteral("-theirs"), 0777) &&
+                QFile::link(folder + QStringLiteral("-theirs"), folder);
+     }},
+};
+
+// Plants at the private folder's name in a shared temporary folder with `asWhom`, then expects a
+// private folder of the user's own next to it, the same for the whole run, and the planting
+// untouched.
+void ExpectPassedOver(const Planting& planting,
+                      const std::function<bool(const std::function<bool()>&)>& asWhom)
+{
+    SCOPED_TRACE(planting.name);
+    TempEnvironment temp;
+    ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
+    const QString planted = temp.privateFolder();
+    ASSERT_TRUE(asWhom([&] { return planting.plant(planted); }));
+
+    const QString folder = engine::TempFolder();
+    EXPECT_TRUE(folder.startsWith(planted + QStringLiteral("-"))) << folder.toStdString();
+    EXPECT_TRUE(IsPrivateFolderOfTheUser(folder));
+    EXPECT_EQ(engine::TempFolder(), folder) << "one folder for the whole run";
+    QFile file(folder + QStringLiteral("/text.txt"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(QFileInfo(planted).isFile() || IsEmptyFolder(planted));
+}
+
+bool AsThisUser(const std::function<bool()>& work)
+{
+    return work();
+}
+
+} // namespace
+
+TEST(TempFolder, PassesOverWhatIsNotAPrivateFolder)
+{
+    for (const Planting& planting : NotAPrivateFolder) {
+        ExpectPassedOver(planting, AsThisUser);
+    }
+}
+
 // Another local user makes our folder's name first in the shared temporary folder.
 TEST(TempFolder, PassesOverWhatAnotherUserPlanted)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<bool(const QString& folder)> plant;
-    };
-
-    const Case cases[] = {
-        {"folder open to all", [](const QString& folder) { return MakeFolder(folder, 0777); }},
-        {"plain file",
-         [](const QString& folder) {
-             QFile file(folder);
-             return file.open(QIODevice::WriteOnly);
-         }},
-        {"link to their own folder",
-         [](const QString& folder) {
-             return MakeFolder(folder + QStringLiteral("-theirs"), 0777) &&
-                    QFile::link(folder + QStringLiteral("-theirs"), folder);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempEnvironment temp;
-        ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
-        const QString planted = temp.privateFolder();
-        // Without root the planting is our own, which is refused all the same.
-        if (!engine::AsAnotherUser([&] { return c.plant(planted); })) {
-            ASSERT_TRUE(c.plant(planted));
-        }
-
-        const QString folder = engine::TempFolder();
-        EXPECT_TRUE(folder.startsWith(planted + QStringLiteral("-"))) << folder.toStdString();
-        EXPECT_TRUE(IsPrivateFolderOfTheUser(folder));
-        EXPECT_EQ(engine::TempFolder(), folder) << "one folder for the whole run";
-        QFile file(folder + QStringLiteral("/text.txt"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(QFileInfo(planted).isFile() || IsEmptyFolder(planted));
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can act as another user";
     }
+    for (const Planting& planting : NotAPrivateFolder) {
+        ExpectPassedOver(planting, engine::AsAnotherUser);
+    }
+    ExpectPassedOver(
+        {"their private folder", [](const QString& folder) { return MakeFolder(folder, 0700); }},
+        engine::AsAnotherUser);
 }
 
 TEST(TempFolder, TheFolderForThisRunGoesWhenTheProgramEnds)

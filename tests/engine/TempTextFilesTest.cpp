@@ -57,6 +57,12 @@ bool IsEmptyFolder(const QString& path)
                               QDir::System);
 }
 
+bool MakeFolderOpenToAll(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return mkdir(name.constData(), 0777) == 0 && chmod(name.constData(), 0777) == 0;
+}
+
 // One whole conversion with the real transformer, as the main window makes it.
 QString ConvertForReal(const QString& text)
 {
@@ -215,18 +221,22 @@ TEST(TempTextFiles, TwoProgramsConvertAtOnce)
     EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
 }
 
-TEST(TempTextFiles, AFolderAnotherUserPlantedGetsNoTextAndBlocksNothing)
+TEST(TempTextFiles, AFolderOpenToAllGetsNoTextAndBlocksNothing)
 {
     TempEnvironment temp;
-    ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
-    const QByteArray planted = QFile::encodeName(temp.privateFolder());
-    const auto plant = [&] {
-        return mkdir(planted.constData(), 0777) == 0 && chmod(planted.constData(), 0777) == 0;
-    };
-    // Without root the planting is our own, which is refused all the same.
-    if (!engine::AsAnotherUser(plant)) {
-        ASSERT_TRUE(plant());
+    ASSERT_TRUE(MakeFolderOpenToAll(temp.privateFolder()));
+    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
+    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+}
+
+TEST(TempTextFiles, AFolderAnotherUserPlantedGetsNoTextAndBlocksNothing)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can act as another user";
     }
+    TempEnvironment temp;
+    ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
+    ASSERT_TRUE(engine::AsAnotherUser([&] { return MakeFolderOpenToAll(temp.privateFolder()); }));
     EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
     EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
 }

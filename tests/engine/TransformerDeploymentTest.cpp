@@ -27,6 +27,7 @@ struct FileState
 {
     QByteArray bytes;
     mode_t mode = 0;
+    uid_t owner = 0;
     ino_t inode = 0;
     bool regular = false;
 };
@@ -43,6 +44,7 @@ FileState StateOf(const QString& path)
         return state;
     }
     state.mode = info.st_mode & 07777;
+    state.owner = info.st_uid;
     state.inode = info.st_ino;
     state.regular = S_ISREG(info.st_mode);
     QFile file(path);
@@ -59,14 +61,15 @@ bool Plant(const QString& path, const QByteArray& bytes, mode_t mode)
            (file.close(), chmod(QFile::encodeName(path).constData(), mode) == 0);
 }
 
-// The deployed file holds the embedded bytes, only its owner may touch it, and it runs (the
-// stand-in program exits with 4).
+// The deployed file holds the embedded bytes, it is the user's own and only the user may touch
+// it, and it runs (the stand-in program exits with 4).
 void ExpectDeployedAndRunnable(const QString& path)
 {
     const FileState state = StateOf(path);
     EXPECT_TRUE(state.regular);
     EXPECT_EQ(state.bytes, Embedded);
     EXPECT_EQ(state.mode, 0700u);
+    EXPECT_EQ(state.owner, geteuid());
     engine::QProcessRunner runner;
     EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
 }

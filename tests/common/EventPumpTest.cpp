@@ -7,10 +7,15 @@
 
 namespace {
 
-TEST(EventPump, WithoutAnApplicationReturnsAndCreatesNone)
+TEST(EventPump, LeavesPostedEventsAloneWithoutAnApplication)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    bool ran = false;
+    QObject receiver; // removes the event still posted to it when it ends
+    QMetaObject::invokeMethod(
+        &receiver, [&] { ran = true; }, Qt::QueuedConnection);
     common::HandlePendingEvents();
+    EXPECT_FALSE(ran);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 

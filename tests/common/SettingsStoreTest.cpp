@@ -4,6 +4,7 @@
 #include "common/QSettingsStore.h"
 #include "common/SettingsKeys.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,8 @@ TEST_F(SettingsStoreTest, FailingWriteRaisesToTheCaller)
 
 TEST_F(SettingsStoreTest, KeysHaveTheirDefaults)
 {
+    const testsupport::TemporaryHome home;
+    ASSERT_TRUE(home.makeFolder(QStringLiteral("Desktop")));
     MemorySettingsStore store;
 
     const struct
@@ -131,7 +134,7 @@ TEST_F(SettingsStoreTest, KeysHaveTheirDefaults)
         const char* name;
         QString expected;
     } cases[] = {
-        {settings::Text1, "Text1", settings::outputFolderDefault()},
+        {settings::Text1, "Text1", home.path() + QStringLiteral("/Desktop/")},
         {settings::Option1, "Option1", QStringLiteral("1")},
         {settings::Option2, "Option2", QStringLiteral("0")},
         {settings::Extension, "Extension", QStringLiteral("*")},
@@ -178,37 +181,26 @@ TEST(OutputFolderDefault, IsTheFirstExistingOfDesktopDocumentsAndHome)
     {
         const char* name;
         QStringList folders;
-        QString userDirs;
+        QString desktopName; // in user-dirs.dirs
         QString expected;
     } cases[] = {
         {"desktop", {"Desktop", "Documents"}, {}, "Desktop/"},
-        {"desktop named in the user's language",
-         {"Bureau"},
-         "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n",
-         "Bureau/"},
+        {"desktop named in the user's language", {"Bureau"}, "Bureau", "Bureau/"},
         {"documents", {"Documents"}, {}, "Documents/"},
         {"home", {}, {}, ""},
     };
 
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir home;
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-        for (const QString& folder : c.folders)
-            ASSERT_TRUE(QDir(home.path()).mkpath(folder));
-        if (!c.userDirs.isEmpty()) {
-            ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
-            QFile userDirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
-            ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
-            userDirs.write(c.userDirs.toUtf8());
+        const testsupport::TemporaryHome home;
+        for (const QString& folder : c.folders) {
+            ASSERT_TRUE(home.makeFolder(folder));
+        }
+        if (!c.desktopName.isEmpty()) {
+            ASSERT_TRUE(home.nameDesktop(c.desktopName));
         }
         EXPECT_EQ(settings::outputFolderDefault(), home.path() + u'/' + c.expected);
     }
-    qputenv("HOME", oldHome);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(TextToBoolean, FollowsTheTextToBooleanRule)

@@ -119,8 +119,7 @@ TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
     QProcessRunner runner;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(engine::RunAndWait(runner, c.program, {}, 0),
-                  engine::StartFailureResult(c.number));
+        EXPECT_EQ(engine::RunAndWait(runner, c.program, {}, 0), -2147221504 + c.number);
         EXPECT_EQ(runner.startErrorNumber(), c.number);
         EXPECT_TRUE(
             runner.standardErrorText().startsWith(QLatin1Char('"') + c.program + QLatin1Char('"')));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/RestoredVariable.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,38 +39,9 @@ public:
     QString cacheHome() const { return m_base.path() + QStringLiteral("/cache"); }
 
 private:
-    // Sets the variable back as it was when this object ends.
-    class Restored
-    {
-    public:
-        explicit Restored(const char* name)
-            : m_name(name)
-            , m_wasSet(qEnvironmentVariableIsSet(name))
-            , m_value(qgetenv(name))
-        {}
-
-        ~Restored()
-        {
-            if (m_wasSet) {
-                qputenv(m_name, m_value);
-            } else {
-                qunsetenv(m_name);
-            }
-        }
-
-        Restored(const Restored&) = delete;
-
-        Restored& operator=(const Restored&) = delete;
-
-    private:
-        const char* m_name;
-        bool m_wasSet;
-        QByteArray m_value;
-    };
-
-    Restored m_temp{"TEMP"};
-    Restored m_cache{"XDG_CACHE_HOME"};
-    Restored m_runtime{"XDG_RUNTIME_DIR"};
+    testsupport::RestoredVariable m_temp{"TEMP"};
+    testsupport::RestoredVariable m_cache{"XDG_CACHE_HOME"};
+    testsupport::RestoredVariable m_runtime{"XDG_RUNTIME_DIR"};
     QTemporaryDir m_base;
 };
 

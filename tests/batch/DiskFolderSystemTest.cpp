@@ -50,7 +50,7 @@ protected:
     DiskFolderSystem m_disk;
 };
 
-TEST_F(DiskFolderSystemTest, AttributesFollowThePosixStandIn)
+TEST_F(DiskFolderSystemTest, AttributesComeFromTheTypeADotNameWritabilityAndLinks)
 {
     makeFolder(QStringLiteral("folder"));
     makeFolder(QStringLiteral(".hiddenfolder"));
@@ -222,8 +222,8 @@ TEST_F(DiskFolderSystemTest, FileNamesMatchWindowsWildcards)
     }
 }
 
-// ASCII names take the place their lower case gives them ("_" before "a"), and names in other
-// scripts, or mixing them with ASCII, the place of a case-insensitive QString sort.
+// ASCII names take the place their lower case gives them ("_" before "a"); other characters, by
+// the code of their folded case, come after all of ASCII ("ß" after "~", "Ω" with "ω").
 TEST_F(DiskFolderSystemTest, FileNamesListInCaseInsensitiveOrder)
 {
     const QStringList names{
@@ -237,9 +237,15 @@ TEST_F(DiskFolderSystemTest, FileNamesListInCaseInsensitiveOrder)
         QStringLiteral("0"),      QStringLiteral("9z")};
     for (const QString& name : names)
         makeFile(name);
-    QStringList expected = names;
-    expected.sort(Qt::CaseInsensitive);
-
+    const QStringList expected{
+        QStringLiteral("0"),      QStringLiteral("9z"),      QStringLiteral("[bracket"),
+        QStringLiteral("_under"), QStringLiteral("`tick"),   QStringLiteral("aE"),
+        QStringLiteral("apple"),  QStringLiteral("Apricot"), QStringLiteral("aé"),
+        QStringLiteral("a😀"),     QStringLiteral("e"),       QStringLiteral("ez"),
+        QStringLiteral("f"),      QStringLiteral("ss"),      QStringLiteral("Zed"),
+        QStringLiteral("{brace"), QStringLiteral("~tilde"),  QStringLiteral("ß"),
+        QStringLiteral("é"),      QStringLiteral("Éz"),      QStringLiteral("Ω"),
+        QStringLiteral("ω1"),     QStringLiteral("😀")};
     EXPECT_EQ(m_disk.fileNames(path(), QStringLiteral("*.*")), expected);
 }
 

@@ -2,8 +2,8 @@
 
 #include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
-#include "common/SettingsKeys.h"
 #include "tests/support/FocusWalk.h"
+#include "tests/support/TemporaryHome.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/FileListView.h"
@@ -444,9 +444,11 @@ void Form2Test::startUpRestoresTheStoredChoice()
 
 void Form2Test::startUpWithoutSettingsProposesTheDefaultOutputFolder()
 {
+    const testsupport::TemporaryHome home;
+    QVERIFY(home.makeFolder(QStringLiteral("Desktop")));
     Harness h;
     h.open();
-    QCOMPARE(h.control<QLineEdit>("Text1")->text(), common::settings::outputFolderDefault());
+    QCOMPARE(h.control<QLineEdit>("Text1")->text(), home.path() + QStringLiteral("/Desktop/"));
     QVERIFY(h.control<QRadioButton>("Option1")->isChecked());
     QVERIFY(!h.control<QRadioButton>("Option2")->isChecked());
     QVERIFY(h.control<QGroupBox>("Frame3")->isEnabled());

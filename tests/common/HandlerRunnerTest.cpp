@@ -12,7 +12,7 @@ namespace {
 using namespace common;
 using testsupport::ScriptedUiServices;
 
-const QString Location = QStringLiteral("Quillstrip_Tool2021/08/31.Form1.PushButton2_Click");
+const QString Location = QStringLiteral("Quillstrip_Tool2021/08/31.Module.Procedure");
 
 class HandlerRunnerTest : public ::testing::Test
 {
@@ -23,10 +23,11 @@ protected:
             [](const QString& message) { ADD_FAILURE() << message.toStdString(); });
     }
 
-    // What the error report shows for a failure at the line.
+    // The error report for a failure at the line, as the user reads it.
     static QString report(const QString& description, int line)
     {
-        return description + QStringLiteral("\r\nin ") + Location + QStringLiteral(" at line ") +
+        return description +
+               QStringLiteral("\r\nin Quillstrip_Tool2021/08/31.Module.Procedure at line ") +
                QString::number(line) +
                QStringLiteral(
                    "\r\rPlease email screenshot of this message to support@corvanta.example");
@@ -37,40 +38,36 @@ protected:
         throw AppError(AppError::FileNotFound, QString::fromLatin1(description));
     }
 
+    // A step that only records that it ran.
+    Step step(int line)
+    {
+        return {line, [this, line] { m_ran << line; }};
+    }
+
     ScriptedUiServices m_ui;
-    QStringList m_ran;
+    QList<int> m_ran;
 };
 
 TEST_F(HandlerRunnerTest, LocationJoinsProjectDateModuleAndProcedure)
 {
-    EXPECT_EQ(handlerLocation(QStringLiteral("Form1"), QStringLiteral("PushButton2_Click")),
-              Location);
-    EXPECT_EQ(handlerLocation(QStringLiteral("AddFolder"),
-                              QStringLiteral("GetSubDirectories2016"),
-                              QStringLiteral("Brenmoor")),
-              QStringLiteral("Brenmoor2021/08/31.AddFolder.GetSubDirectories2016"));
+    EXPECT_EQ(handlerLocation(QStringLiteral("Module"), QStringLiteral("Procedure")), Location);
+    EXPECT_EQ(handlerLocation(
+                  QStringLiteral("Module"), QStringLiteral("Procedure"), QStringLiteral("Other")),
+              QStringLiteral("Other2021/08/31.Module.Procedure"));
 }
 
-TEST_F(HandlerRunnerTest, ReportNamesTheErrorTheHandlerItsLineAndTheSupportAddress)
+TEST_F(HandlerRunnerTest, ReportHoldsDescriptionLocationLineAndTheSupportAddress)
 {
-    EXPECT_EQ(
-        errorReportText(QStringLiteral("File not found"), Location, 110),
-        QStringLiteral("File not found\r\nin Quillstrip_Tool2021/08/31.Form1.PushButton2_Click "
-                       "at line 110\r\rPlease email screenshot of this message to "
-                       "support@corvanta.example"));
+    EXPECT_EQ(errorReportText(QStringLiteral("Step failed"), Location, 110),
+              QStringLiteral("Step failed\r\nin Quillstrip_Tool2021/08/31.Module.Procedure at "
+                             "line 110\r\rPlease email screenshot of this message to "
+                             "support@corvanta.example"));
 }
 
-TEST_F(HandlerRunnerTest, StepsRunInOrder)
+TEST_F(HandlerRunnerTest, StepsRunInOrderWithoutAReport)
 {
-    runHandler(m_ui,
-               Location,
-               {
-                   {100, [&] { m_ran << QStringLiteral("100"); }},
-                   {102, [&] { m_ran << QStringLiteral("102"); }},
-                   {104, [&] { m_ran << QStringLiteral("104"); }},
-               });
-    EXPECT_EQ(m_ran,
-              QStringList({QStringLiteral("100"), QStringLiteral("102"), QStringLiteral("104")}));
+    runHandler(m_ui, Location, {step(10), step(20), step(30)});
+    EXPECT_EQ(m_ran, QList<int>({10, 20, 30}));
     EXPECT_TRUE(m_ui.calls().isEmpty());
 }
 
@@ -80,20 +77,20 @@ TEST_F(HandlerRunnerTest, FailingStepIsReportedWithItsLineAndTheNextStepRuns)
     runHandler(m_ui,
                Location,
                {
-                   {100, [&] { m_ran << QStringLiteral("100"); }},
-                   {102,
+                   step(10),
+                   {20,
                     [&] {
-                        fail("File not found");
-                        m_ran << QStringLiteral("after the failure");
+                        fail("Step failed");
+                        m_ran << 21;
                     }},
-                   {104, [&] { m_ran << QStringLiteral("104"); }},
+                   step(30),
                });
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("100"), QStringLiteral("104")}));
+    EXPECT_EQ(m_ran, QList<int>({10, 30}));
     ASSERT_EQ(m_ui.calls().size(), 1);
     const testsupport::UiCall& call = m_ui.calls().first();
     EXPECT_EQ(call.method, QStringLiteral("messageBox"));
     EXPECT_EQ(call.arguments,
-              QStringList({report(QStringLiteral("File not found"), 102),
+              QStringList({report(QStringLiteral("Step failed"), 20),
                            QStringLiteral("Application Error"),
                            QStringLiteral("Warning"),
                            QStringLiteral("Ok")}));
@@ -105,129 +102,113 @@ TEST_F(HandlerRunnerTest, EveryFailingStepGetsItsOwnReport)
     runHandler(m_ui,
                Location,
                {
-                   {110, [&] { fail("Printer error"); }},
-                   {112, [&] { fail("Printer error"); }},
-                   {114, [&] { m_ran << QStringLiteral("114"); }},
+                   {10, [] { fail("First failure"); }},
+                   {20, [] { fail("Second failure"); }},
+                   step(30),
                });
     EXPECT_EQ(m_ui.messageTexts(),
-              QStringList({report(QStringLiteral("Printer error"), 110),
-                           report(QStringLiteral("Printer error"), 112)}));
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("114")}));
+              QStringList({report(QStringLiteral("First failure"), 10),
+                           report(QStringLiteral("Second failure"), 20)}));
+    EXPECT_EQ(m_ran, QList<int>({30}));
 }
 
-TEST_F(HandlerRunnerTest, AnyStandardExceptionIsReportedWithItsText)
+TEST_F(HandlerRunnerTest, StandardExceptionsGiveTheirTextAndOthersUnexpectedError)
 {
     m_ui.answerMessageBox().answerMessageBox();
     runHandler(m_ui,
                Location,
                {
-                   {100, [] { throw std::runtime_error("Out of memory"); }},
-                   {102, [] { throw 42; }},
+                   {10, [] { throw std::runtime_error("Out of memory"); }},
+                   {20, [] { throw 42; }},
                });
     EXPECT_EQ(m_ui.messageTexts(),
-              QStringList({report(QStringLiteral("Out of memory"), 100),
-                           report(QStringLiteral("Unexpected error"), 102)}));
+              QStringList({report(QStringLiteral("Out of memory"), 10),
+                           report(QStringLiteral("Unexpected error"), 20)}));
 }
 
-TEST_F(HandlerRunnerTest, SameLineForSeveralPartsReportsEachPart)
+TEST_F(HandlerRunnerTest, StepsSharingALineAreEachReportedUnderIt)
 {
     m_ui.answerMessageBox();
     runHandler(m_ui,
                Location,
                {
-                   {128, [&] { m_ran << QStringLiteral("caption"); }},
-                   {128, [&] { fail("Invalid picture"); }},
-                   {128, [&] { m_ran << QStringLiteral("title"); }},
+                   {50, [&] { m_ran << 1; }},
+                   {50, [] { fail("Step failed"); }},
+                   {50, [&] { m_ran << 3; }},
                });
-    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Invalid picture"), 128)}));
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("caption"), QStringLiteral("title")}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Step failed"), 50)}));
+    EXPECT_EQ(m_ran, QList<int>({1, 3}));
 }
 
 TEST_F(HandlerRunnerTest, IfThenRunsTheBlockItsTestChooses)
 {
-    for (const bool condition : {true, false}) {
-        SCOPED_TRACE(condition);
+    const struct
+    {
+        const char* name;
+        bool condition;
+        Steps elseSteps;
+        QList<int> ran;
+    } cases[] = {
+        {"true", true, {step(40)}, {20, 50}},
+        {"false", false, {step(40)}, {40, 50}},
+        {"false without else", false, {}, {50}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         m_ran.clear();
         runHandler(m_ui,
                    Location,
                    {
-                       ifThen(104,
-                              [&] { return condition; },
-                              {
-                                  {106, [&] { m_ran << QStringLiteral("106"); }},
-                              },
-                              {
-                                  {140, [&] { m_ran << QStringLiteral("140"); }},
-                              }),
-                       {142, [&] { m_ran << QStringLiteral("142"); }},
+                       ifThen(
+                           10, [&] { return c.condition; }, {step(20)}, c.elseSteps),
+                       step(50),
                    });
-        EXPECT_EQ(m_ran,
-                  QStringList({condition ? QStringLiteral("106") : QStringLiteral("140"),
-                               QStringLiteral("142")}));
+        EXPECT_EQ(m_ran, c.ran);
     }
+    EXPECT_TRUE(m_ui.calls().isEmpty());
 }
 
-TEST_F(HandlerRunnerTest, FailingConditionEntersTheBlockItGuards)
+TEST_F(HandlerRunnerTest, FailingTestIsReportedAndCountsAsPassed)
 {
     m_ui.answerMessageBox();
     runHandler(m_ui,
                Location,
                {
-                   ifThen(122,
-                          [&]() -> bool { fail("Bad file name or number"); },
-                          {
-                              {124, [&] { m_ran << QStringLiteral("124"); }},
-                          },
-                          {
-                              {134, [&] { m_ran << QStringLiteral("else"); }},
-                          }),
-                   {136, [&] { m_ran << QStringLiteral("136"); }},
+                   ifThen(10, []() -> bool { fail("Test failed"); }, {step(20)}, {step(40)}),
+                   step(50),
                });
-    EXPECT_EQ(m_ui.messageTexts(),
-              QStringList({report(QStringLiteral("Bad file name or number"), 122)}));
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("124"), QStringLiteral("136")}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Test failed"), 10)}));
+    EXPECT_EQ(m_ran, QList<int>({20, 50}));
 }
 
-TEST_F(HandlerRunnerTest, NestedBlocksReportTheirOwnLines)
+TEST_F(HandlerRunnerTest, NestedBlocksReportTheirOwnLinesAndGoOn)
 {
     m_ui.answerMessageBox();
     runHandler(m_ui,
                Location,
                {
-                   ifThen(122,
+                   ifThen(10,
                           [] { return true; },
                           {
-                              {124, [&] { m_ran << QStringLiteral("124"); }},
-                              ifThen(128,
+                              step(20),
+                              ifThen(30,
                                      [] { return true; },
                                      {
-                                         {130, [&] { fail("Input past end of file"); }},
-                                         {132, [&] { m_ran << QStringLiteral("132"); }},
+                                         {40, [] { fail("Step failed"); }},
+                                         step(50),
                                      }),
                           }),
-                   {134, [&] { m_ran << QStringLiteral("134"); }},
+                   step(60),
                });
-    EXPECT_EQ(m_ui.messageTexts(),
-              QStringList({report(QStringLiteral("Input past end of file"), 130)}));
-    EXPECT_EQ(m_ran,
-              QStringList({QStringLiteral("124"), QStringLiteral("132"), QStringLiteral("134")}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Step failed"), 40)}));
+    EXPECT_EQ(m_ran, QList<int>({20, 50, 60}));
 }
 
 TEST_F(HandlerRunnerTest, ExitHandlerEndsTheHandlerWithoutAReport)
 {
-    const QString fileName;
-    runHandler(m_ui,
-               Location,
-               {
-                   {104, [&] { m_ran << QStringLiteral("104"); }},
-                   {106,
-                    [&] {
-                        if (fileName.isEmpty())
-                            exitHandler();
-                    }},
-                   {108, [&] { m_ran << QStringLiteral("108"); }},
-               });
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("104")}));
+    runHandler(m_ui, Location, {step(10), {20, [] { exitHandler(); }}, step(30)});
+    EXPECT_EQ(m_ran, QList<int>({10}));
     EXPECT_TRUE(m_ui.calls().isEmpty());
 }
 
@@ -236,84 +217,80 @@ TEST_F(HandlerRunnerTest, ExitHandlerInsideABlockEndsTheWholeHandler)
     runHandler(m_ui,
                Location,
                {
-                   ifThen(104,
-                          [] { return true; },
-                          {
-                              {106, [] { exitHandler(); }},
-                              {108, [&] { m_ran << QStringLiteral("108"); }},
-                          }),
-                   {110, [&] { m_ran << QStringLiteral("110"); }},
+                   ifThen(10, [] { return true; }, {{20, [] { exitHandler(); }}, step(30)}),
+                   step(40),
                });
     EXPECT_TRUE(m_ran.isEmpty());
+    EXPECT_TRUE(m_ui.calls().isEmpty());
 }
 
-TEST_F(HandlerRunnerTest, FailingSingleLineTestGoesOnWithTheNextLine)
+// A test written inside a step (a one-line "if") is part of that step: its failure is the step's.
+TEST_F(HandlerRunnerTest, FailingTestInsideAStepSkipsTheRestOfThatStepOnly)
 {
     m_ui.answerMessageBox();
-    auto answerIsEmpty = [&]() -> bool { fail("Type mismatch"); };
+    auto failingTest = []() -> bool { fail("Test failed"); };
     runHandler(m_ui,
                Location,
                {
-                   {102,
+                   {10,
                     [&] {
-                        if (answerIsEmpty())
+                        if (failingTest()) {
                             exitHandler();
+                        }
                     }},
-                   {104, [&] { m_ran << QStringLiteral("104"); }},
+                   step(20),
                });
-    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Type mismatch"), 102)}));
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("104")}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Test failed"), 10)}));
+    EXPECT_EQ(m_ran, QList<int>({20}));
 }
 
 TEST_F(HandlerRunnerTest, LoopBodyRunsItsNumberedStepsOnEachPass)
 {
     m_ui.answerMessageBox();
-    const QStringList parts = {
-        QStringLiteral("C:\\"), QStringLiteral("a.txt"), QStringLiteral("b.txt")};
-    QStringList list;
     HandlerRunner run(m_ui, Location);
     run({
-        {124,
+        {10,
          [&] {
-             for (qsizetype k = 1; k < parts.size(); ++k) {
-                 QString path;
+             for (int pass = 1; pass <= 2; ++pass) {
                  run({
-                     {136, [&] { path = parts[0] + QStringLiteral("\\") + parts[k]; }},
-                     {138,
+                     {20,
                       [&] {
-                          if (k == 1)
-                              fail("Bad file name");
+                          if (pass == 1) {
+                              fail("Step failed");
+                          }
+                          m_ran << 20 + pass;
                       }},
-                     {140, [&] { list << path; }},
+                     {30, [&] { m_ran << 30 + pass; }},
                  });
              }
          }},
-        {144, [&] { m_ran << QStringLiteral("144"); }},
+        step(40),
     });
-    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Bad file name"), 138)}));
-    EXPECT_EQ(list, QStringList({QStringLiteral("C:\\\\a.txt"), QStringLiteral("C:\\\\b.txt")}));
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("144")}));
+    EXPECT_EQ(m_ui.messageTexts(), QStringList({report(QStringLiteral("Step failed"), 20)}));
+    EXPECT_EQ(m_ran, QList<int>({31, 22, 32, 40}));
 }
 
 TEST_F(HandlerRunnerTest, ExitHandlerInsideALoopBodyEndsTheWholeHandler)
 {
     HandlerRunner run(m_ui, Location);
     run({
-        {124,
+        {10,
          [&] {
-             for (int k = 1; k <= 3; ++k)
-                 run({{136, [&] {
-                           m_ran << QString::number(k);
-                           if (k == 2)
+             for (int pass = 1; pass <= 3; ++pass) {
+                 run({{20, [&] {
+                           m_ran << pass;
+                           if (pass == 2) {
                                exitHandler();
+                           }
                        }}});
+             }
          }},
-        {144, [&] { m_ran << QStringLiteral("144"); }},
+        step(30),
     });
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(m_ran, QList<int>({1, 2}));
     // The runner can be used again afterwards.
-    run({{100, [&] { m_ran << QStringLiteral("again"); }}});
-    EXPECT_EQ(m_ran.last(), QStringLiteral("again"));
+    run({step(40)});
+    EXPECT_EQ(m_ran, QList<int>({1, 2, 40}));
 }
 
 TEST_F(HandlerRunnerTest, AnotherHandlerRunningInsideAStepIsSeparate)
@@ -322,19 +299,14 @@ TEST_F(HandlerRunnerTest, AnotherHandlerRunningInsideAStepIsSeparate)
     runHandler(m_ui,
                Location,
                {
-                   {124,
+                   {10,
                     [&] {
-                        runHandler(m_ui,
-                                   Location,
-                                   {
-                                       {100, [] { exitHandler(); }},
-                                       {102, [&] { m_ran << QStringLiteral("inner 102"); }},
-                                   });
-                        m_ran << QStringLiteral("back in 124");
+                        runHandler(m_ui, Location, {{100, [] { exitHandler(); }}, step(110)});
+                        m_ran << 11;
                     }},
-                   {126, [&] { m_ran << QStringLiteral("126"); }},
+                   step(20),
                });
-    EXPECT_EQ(m_ran, QStringList({QStringLiteral("back in 124"), QStringLiteral("126")}));
+    EXPECT_EQ(m_ran, QList<int>({11, 20}));
 }
 
 } // namespace

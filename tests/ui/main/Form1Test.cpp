@@ -470,29 +470,35 @@ private slots:
     }
 
     // A step that throws is reported with its line and the handler goes on with the next one, so
-    // the pointer, the files and the guard are cleaned up and the next press converts.
+    // the result box, the pointer, the files and the guard are cleaned up and the next press
+    // converts.
     void failingStepIsReportedAndTheRestOfTheHandlerRuns()
     {
         Form1& window = form();
         window.Text1->setText(QStringLiteral("abc"));
-        const auto convert = m_transformer->onStart;
-        m_transformer->onStart = [](const QString&, const QStringList&) {
-            throw common::AppError(common::AppError::PermissionDenied,
-                                   QStringLiteral("Permission denied"));
-        };
-        m_ui->answerMessageBox().answerMessageBox();
+        window.Text2->setText(QStringLiteral("earlier result"));
+        const auto convert =
+            std::exchange(m_transformer->onStart, [](const QString&, const QStringList&) {
+                throw common::AppError(common::AppError::PermissionDenied,
+                                       QStringLiteral("Permission denied"));
+            });
+        m_ui->answerMessageBox().answerMessageBox().answerMessageBox();
         window.PushButton2->click();
+        const QStringList messages = m_ui->messageTexts();
         QCOMPARE(errorReportLines(), QStringList{QStringLiteral("124")});
-        QVERIFY(m_ui->messageTexts().last().startsWith(QStringLiteral("The conversion failed.")));
+        QVERIFY(messages.value(0).startsWith(
+            QStringLiteral("Permission denied\r\nin "
+                           "Quillstrip_Tool2021/08/31.Form1.PushButton2_Click at line 124\r\r")));
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[1].startsWith(QStringLiteral("The conversion failed.")));
         QVERIFY(window.Text2->text().isEmpty());
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
         QCOMPARE(filesLeftInTemp(), QStringList());
 
         m_transformer->onStart = convert;
-        m_ui->answerMessageBox();
         window.PushButton2->click();
         QCOMPARE(window.Text2->text(), QStringLiteral("abc\r\n"));
-        QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("Done."));
+        QCOMPARE(m_ui->messageTexts().mid(2), QStringList{QStringLiteral("Done.")});
     }
 
     void temporaryFolderAnotherUserPlantedIsPassedOver()

@@ -94,8 +94,8 @@ private slots:
     void keepsStartingHiddenSystemFolderUnwalked();
     void skipsFoldersWithUnusableNames();
     void refusesFileNamesThatCannotBeReadAndKeepsLineBreaks();
-    void HasUnusableCharacter_data();
-    void HasUnusableCharacter();
+    void controlsQuestionMarksAndUndecodableCharactersAreUnusable_data();
+    void controlsQuestionMarksAndUndecodableCharactersAreUnusable();
     void dropsFoldersThatCannotBeListed_data();
     void dropsFoldersThatCannotBeListed();
     void collectsNothingFromUnlistableChosenFolder();
@@ -339,7 +339,7 @@ void FolderScanTest::refusesFileNamesThatCannotBeReadAndKeepsLineBreaks()
 #endif
 }
 
-void FolderScanTest::HasUnusableCharacter_data()
+void FolderScanTest::controlsQuestionMarksAndUndecodableCharactersAreUnusable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("unusable");
@@ -358,7 +358,7 @@ void FolderScanTest::HasUnusableCharacter_data()
     QTest::addRow("lone surrogate") << QString(QChar(0xD800)) << true;
 }
 
-void FolderScanTest::HasUnusableCharacter()
+void FolderScanTest::controlsQuestionMarksAndUndecodableCharactersAreUnusable()
 {
     QFETCH(QString, name);
     QFETCH(bool, unusable);

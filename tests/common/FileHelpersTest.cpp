@@ -111,7 +111,7 @@ TEST_F(FileHelpersTest, ReadTextFileOfEmptyFileSaysSo)
               QStringLiteral("empty file"));
 }
 
-TEST_F(FileHelpersTest, ReadTextFileDecodesByTheReadingRule)
+TEST_F(FileHelpersTest, ReadTextFileTakesTheByteOrderMarkElseUtf8ElseTheEightBitPage)
 {
     const struct
     {

@@ -56,7 +56,7 @@ TEST(PathHelpers, FolderOfKeepsItsTrailingSeparator)
         checkBothSeparators(c, &FolderOf);
 }
 
-TEST(PathHelpers, CollapseBackslashesFollowsTheRules)
+TEST(PathHelpers, CollapseBackslashesHalvesDoubledSeparatorsAndKeepsTwoForANetworkPath)
 {
     const PathCase cases[] = {
         {"doubled before the name", u"C:\\out\\\\b.txt", u"C:\\out\\b.txt"},

@@ -55,8 +55,8 @@ private slots:
     void openFileDialogReturnsTheChosenFiles();
     void saveFileDialogTakesAnyName();
     void pickFolderStartsAtTheGivenFolder();
-    void nameFiltersFollowTheWindowsForm_data();
-    void nameFiltersFollowTheWindowsForm();
+    void windowsFilterTextBecomesQtNameFilters_data();
+    void windowsFilterTextBecomesQtNameFilters();
     void clipboardHoldsTheText();
     void pointerBusyIsTheWaitCursor();
     void customPointerComesFromAPicture();
@@ -270,7 +270,7 @@ void QtUiServicesTest::pickFolderStartsAtTheGivenFolder()
     QCOMPARE(ui.pickFolder(nullptr, QStringLiteral("Please select folder:"), QString()), QString());
 }
 
-void QtUiServicesTest::nameFiltersFollowTheWindowsForm_data()
+void QtUiServicesTest::windowsFilterTextBecomesQtNameFilters_data()
 {
     QTest::addColumn<QString>("windowsFilter");
     QTest::addColumn<QStringList>("expected");
@@ -283,7 +283,7 @@ void QtUiServicesTest::nameFiltersFollowTheWindowsForm_data()
                                       << QStringList({QStringLiteral("Documents (*.txt *.doc)")});
 }
 
-void QtUiServicesTest::nameFiltersFollowTheWindowsForm()
+void QtUiServicesTest::windowsFilterTextBecomesQtNameFilters()
 {
     QFETCH(QString, windowsFilter);
     QFETCH(QStringList, expected);

@@ -82,7 +82,7 @@ TEST_F(SettingsStoreTest, TextsKeepEveryCharacter)
     EXPECT_EQ(QSettingsStore().read(QStringLiteral("Snapshot"), QString()), text);
 }
 
-TEST_F(SettingsStoreTest, InstallersValueIsFoundByTheSameRead)
+TEST_F(SettingsStoreTest, InstallersValueIsReadWhenTheUserHasNone)
 {
     QSettingsStore(QSettings::SystemScope)
         .write(QStringLiteral("Snapshot"), QStringLiteral("scrambled"));
@@ -203,7 +203,7 @@ TEST(OutputFolderDefault, IsTheFirstExistingOfDesktopDocumentsAndHome)
     }
 }
 
-TEST(TextToBoolean, FollowsTheTextToBooleanRule)
+TEST(TextToBoolean, ReadsTrueAndFalseInAnyCaseAndNumbersAsNonZero)
 {
     const struct
     {

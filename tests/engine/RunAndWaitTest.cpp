@@ -34,7 +34,7 @@ TEST(RunAndWait, StartsTheProgramWithItsArgumentsAndReturnsItsStatusWhenItEnds)
     EXPECT_EQ(runner.polls, 4);
 }
 
-TEST(RunAndWait, SettlesTheWindowStyle)
+TEST(RunAndWait, WindowStyleOmittedOrOutsideZeroToSixBecomesSix)
 {
     struct Case
     {

@@ -81,7 +81,7 @@ TEST(FoldText, ConvertsBytesToAsciiLines)
 }
 
 // Every single byte, read in the Windows-1252 fallback (a lone high byte is never UTF-8).
-TEST(FoldText, EveryByteValue)
+TEST(FoldText, EveryByteAloneFoldsToItsAsciiFormAndOneLineEnd)
 {
     const char* const kHighBytes[128] = {
         "EUR", "?",    ",",  "f",  ",,",   "...",  "+",    "++", // 80

@@ -240,7 +240,7 @@ const FoldCase kFoldCases[] = {
 
 } // namespace
 
-TEST(FoldingTable, NamedCharacters)
+TEST(FoldingTable, LettersDigitsAndSignsWithoutADecompositionTakeTheirPlainForm)
 {
     for (const FoldCase& c : kFoldCases)
         EXPECT_EQ(transformer::foldCharacter(c.character), c.expected) << hex(c.character);

@@ -117,7 +117,7 @@ const DecodeCase kDecodeCases[] = {
 
 } // namespace
 
-TEST(TextDecoding, DecodesByTheReadingRule)
+TEST(TextDecoding, ByteOrderMarkDecidesElseEachLineIsUtf8OrTheFallbackPage)
 {
     for (const DecodeCase& c : kDecodeCases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +192,7 @@ protected:
 
 } // namespace
 
-TEST(TextDecoding, CodePageOfLocaleName)
+TEST(TextDecoding, LocaleWithALatin1OrLatin9CharsetNamesItsPageElseWindows1252)
 {
     for (const LocaleCase& c : kLocaleCases) {
         SCOPED_TRACE(c.locale);

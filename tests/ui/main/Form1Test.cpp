@@ -165,7 +165,7 @@ private slots:
 
     // --- the window ---
 
-    void controlsFollowTheDesign_data()
+    void buttonsHaveTheirCaptionsPlacesAndBoldFont_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
@@ -193,7 +193,7 @@ private slots:
                                      << "Clear Results" << QRect(272, 489, 256, 27);
     }
 
-    void controlsFollowTheDesign()
+    void buttonsHaveTheirCaptionsPlacesAndBoldFont()
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
@@ -501,7 +501,7 @@ private slots:
         QCOMPARE(m_ui->messageTexts().mid(2), QStringList{QStringLiteral("Done.")});
     }
 
-    void temporaryFolderAnotherUserPlantedIsPassedOver()
+    void temporaryFolderOpenToOthersIsPassedOver()
     {
 #ifdef Q_OS_UNIX
         // Someone else's idea of the private folder: readable by others, so it gets no text.

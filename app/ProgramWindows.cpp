@@ -56,7 +56,7 @@ void ProgramWindows::startWithFiles(const batch::CommandLinePaths& paths)
     const int given = static_cast<int>(paths.admitted.size() + paths.refused.size());
     m_ui.messageBox(
         QStringLiteral("%1 of %2 paths could not be added:").arg(paths.refused.size()).arg(given) +
-            batch::FirstFewLines(paths.refused),
+            batch::firstFewLines(paths.refused),
         common::MessageButtons::Ok,
         common::MessageIcon::Warning);
 }

@@ -27,7 +27,7 @@ void onTerminationSignal(int)
 
 } // namespace
 
-void EndOnTerminationSignals()
+void endOnTerminationSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         return;
@@ -45,7 +45,7 @@ void EndOnTerminationSignals()
     }
 }
 #else
-void EndOnTerminationSignals()
+void endOnTerminationSignals()
 {}
 #endif
 

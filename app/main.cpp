@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     const QList<QByteArray> paths = app::readCommandLine(argc, argv);
-    QApplication::setWindowIcon(resources::ProgramIcon());
+    QApplication::setWindowIcon(resources::programIcon());
     // The windows end the program themselves when either is closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -32,6 +32,6 @@ int main(int argc, char* argv[])
         windows.form1().show();
     else
         windows.startWithFiles(batch::admitCommandLinePaths(paths, batch::currentFolderBytes()));
-    app::EndOnTerminationSignals();
+    app::endOnTerminationSignals();
     return QApplication::exec();
 }

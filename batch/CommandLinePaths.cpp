@@ -24,7 +24,7 @@ QString refusalOf(const QString& path)
 {
     if (common::IsFolder(path) || QFileInfo(path).isFile())
         return {};
-    return IsSpecialFile(path) ? NotRegularFileReason() : missingReason();
+    return isSpecialFile(path) ? notRegularFileReason() : missingReason();
 }
 
 } // namespace
@@ -36,22 +36,22 @@ CommandLinePaths admitCommandLinePaths(const QList<QByteArray>& arguments,
     for (const QByteArray& argument : arguments) {
         const bool relative = !argument.startsWith('/');
         if (relative && currentFolder.isEmpty()) {
-            sorted.refused.append(ShownNativeName(argument) +
+            sorted.refused.append(shownNativeName(argument) +
                                   QStringLiteral(": the current folder cannot be read"));
             continue;
         }
         const QByteArray native = relative ? currentFolder + '/' + argument : argument;
-        const std::optional<QString> path = PathFromNative(native);
+        const std::optional<QString> path = pathFromNative(native);
         if (!path) {
-            sorted.refused.append(ShownNativeName(native) + QStringLiteral(": ") +
-                                  UnreadableNameReason());
+            sorted.refused.append(shownNativeName(native) + QStringLiteral(": ") +
+                                  unreadableNameReason());
             continue;
         }
         const QString reason = refusalOf(*path);
         if (reason.isEmpty())
             sorted.admitted.append(*path);
         else
-            sorted.refused.append(ShownPath(*path) + QStringLiteral(": ") + reason);
+            sorted.refused.append(shownPath(*path) + QStringLiteral(": ") + reason);
     }
     return sorted;
 }

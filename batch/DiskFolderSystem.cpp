@@ -41,7 +41,7 @@ QString withoutTrailingSeparators(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 &&
-           (trimmed.endsWith(u'/') || trimmed.endsWith(common::NativeSeparator())))
+           (trimmed.endsWith(u'/') || trimmed.endsWith(common::nativeSeparator())))
         trimmed.chop(1);
     return trimmed;
 }
@@ -51,7 +51,7 @@ QString withoutTrailingSeparators(const QString& path)
 // scan, so it looks at the name in place.
 bool hasHiddenName(const QString& trimmedPath)
 {
-    const qsizetype nameStart = trimmedPath.lastIndexOf(common::NativeSeparator()) + 1;
+    const qsizetype nameStart = trimmedPath.lastIndexOf(common::nativeSeparator()) + 1;
     return QStringView(trimmedPath).sliced(nameStart).startsWith(u'.');
 }
 #endif
@@ -128,8 +128,8 @@ QStringList unsortedNamesIn(DIR* directory,
             !isOfKind(directory, *entry, kind))
             continue;
         const QString name = decodedName(entry->d_name);
-        if (unreadable && !PathFromNative(entry->d_name)) {
-            unreadable->append(ShownNativeName(folder + entry->d_name));
+        if (unreadable && !pathFromNative(entry->d_name)) {
+            unreadable->append(shownNativeName(folder + entry->d_name));
             continue;
         }
         if (!filter || filter->match(name).hasMatch())

@@ -23,7 +23,7 @@ constexpr qint32 HiddenSystemLink = HiddenSystemFolder | FolderSystem::ReparsePo
 // Exactly archive + hidden: a file that is left out of the collection.
 constexpr qint32 HiddenArchiveFile = FolderSystem::Archive | FolderSystem::Hidden;
 
-const QChar Separator = common::NativeSeparator();
+const QChar Separator = common::nativeSeparator();
 
 // The scan's statements carry no line numbers of their own, so its reports name line 0.
 constexpr int NoLine = 0;
@@ -92,7 +92,7 @@ void FolderScan::walkEachFolder(QStringList& folders, QStringList& found, Identi
     for (const QString& folder : entries) {
         if (!common::IsFolder(folder) || folder.size() >= MaxPathLength)
             continue;
-        common::HandlePendingEvents();
+        common::handlePendingEvents();
         bool passes = true;
         if (anyPassed) {
             try {
@@ -121,7 +121,7 @@ void FolderScan::appendPassingFolders(const QStringList& found, QStringList& fol
     for (const QString& folder : found) {
         if (!common::IsFolder(folder))
             continue;
-        common::HandlePendingEvents();
+        common::handlePendingEvents();
         bool passes = true;
         m_reportErrors({{NoLine, [&] { passes = passesHiddenSystemTest(folder); }}});
         if (passes)
@@ -140,7 +140,7 @@ void FolderScan::walkSubFolders(const QString& folder, QStringList& found, Ident
 {
     const QStringList names = m_disk.subFolderNames(folder);
     for (const QString& name : names) {
-        common::HandlePendingEvents();
+        common::handlePendingEvents();
         if (name.size() >= MaxPathLength || HasUnusableCharacter(name))
             continue;
         const QString path = folder + name + Separator;

@@ -38,7 +38,7 @@ public:
     // Appends every file of the tree under `folder` that matches `pattern`, except names beginning
     // with "~" and files that are exactly archive + hidden, with doubled separators collapsed.
     // Failures pass to `runStep`; without one they propagate. Returns the files left out because
-    // the file-name encoding cannot read their names, shown as ShownNativeName does.
+    // the file-name encoding cannot read their names, shown as shownNativeName does.
     QStringList AddFolderTreeFiles(const QString& folder,
                                    const QString& pattern,
                                    const AppendEntry& append,

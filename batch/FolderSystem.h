@@ -43,7 +43,7 @@ public:
     // ones included, in name order; "*.*" matches every name.
     virtual QStringList fileNames(const QString& folder, const QString& pattern) const = 0;
 
-    // The names (shown as ShownNativeName does, with their folder) that fileNames() left out since
+    // The names (shown as shownNativeName does, with their folder) that fileNames() left out since
     // the last call because the file-name encoding cannot read them; forgets them.
     virtual QStringList takeUnreadableNames() const { return {}; }
 

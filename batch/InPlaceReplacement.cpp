@@ -78,7 +78,7 @@ QString tempNameStem(const QString& fileName)
 
 } // namespace
 
-QString CreateTempFileBeside(const QString& target)
+QString createTempFileBeside(const QString& target)
 {
     const QFileInfo info(target);
     if (!info.isWritable())
@@ -94,7 +94,7 @@ QString CreateTempFileBeside(const QString& target)
     return file.fileName();
 }
 
-void ReplaceWithConverted(const QString& converted, const QString& target)
+void replaceWithConverted(const QString& converted, const QString& target)
 {
     copyAccess(target, converted);
     std::error_code error;

@@ -11,11 +11,11 @@ namespace batch {
 // Creates an empty temporary file, readable by the user only, in the folder of `target`.
 // Raises common::AppError when the user may not write `target` (a rename would replace a
 // read-only file all the same) or the folder takes no new file.
-QString CreateTempFileBeside(const QString& target);
+QString createTempFileBeside(const QString& target);
 
 // Gives `converted` the permissions (and, where allowed, the owner) of `target`, then renames it
 // over `target` atomically. Raises common::AppError on failure; `target` is then unchanged and
 // `converted` is still there for the caller to remove.
-void ReplaceWithConverted(const QString& converted, const QString& target);
+void replaceWithConverted(const QString& converted, const QString& target);
 
 } // namespace batch

@@ -38,7 +38,7 @@ bool isControl(char32_t code)
 
 } // namespace
 
-std::optional<QString> PathFromNative(const QByteArray& native)
+std::optional<QString> pathFromNative(const QByteArray& native)
 {
     const QString path = QFile::decodeName(native);
     if (QFile::encodeName(path) != native)
@@ -46,7 +46,7 @@ std::optional<QString> PathFromNative(const QByteArray& native)
     return path;
 }
 
-QString ShownNativeName(const QByteArray& native)
+QString shownNativeName(const QByteArray& native)
 {
     // The file-name encoding is UTF-8 on every current POSIX system.
     QString shown;
@@ -64,10 +64,10 @@ QString ShownNativeName(const QByteArray& native)
         }
         shown.append(QString::fromUtf8(reinterpret_cast<const char*>(start), p - start));
     }
-    return ShownPath(shown);
+    return shownPath(shown);
 }
 
-QString ShownPath(const QString& path)
+QString shownPath(const QString& path)
 {
     if (std::none_of(path.begin(), path.end(), [](QChar c) { return isControl(c.unicode()); }))
         return path;
@@ -82,7 +82,7 @@ QString ShownPath(const QString& path)
     return shown;
 }
 
-bool IsSpecialFile(const QString& path)
+bool isSpecialFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isFile();

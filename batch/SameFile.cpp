@@ -70,14 +70,14 @@ bool identityOf(const QString& path, Identity& identity)
 
 } // namespace
 
-bool IsSameFile(const QString& first, const QString& second)
+bool isSameFile(const QString& first, const QString& second)
 {
     Identity a{};
     Identity b{};
     return identityOf(first, a) && identityOf(second, b) && a == b;
 }
 
-QString FileKey(const QString& path)
+QString fileKey(const QString& path)
 {
     Identity identity{};
     if (identityOf(path, identity))
@@ -86,7 +86,7 @@ QString FileKey(const QString& path)
     const QString name = file.fileName();
     if (name.isEmpty())
         return path;
-    return FileKey(file.path()) + QLatin1Char('/') + name;
+    return fileKey(file.path()) + QLatin1Char('/') + name;
 }
 
 } // namespace batch

@@ -17,17 +17,17 @@ int codeOf(char byte)
 
 QByteArray codesOf(const QString& text)
 {
-    return common::EncodeEightBit(text, transformer::fallbackCodePage());
+    return common::encodeEightBit(text, transformer::fallbackCodePage());
 }
 
 QString textOf(const QByteArray& codes)
 {
-    return common::DecodeEightBit(codes, transformer::fallbackCodePage());
+    return common::decodeEightBit(codes, transformer::fallbackCodePage());
 }
 
 } // namespace
 
-QString ScrambleText(const QString& text, const QString& key)
+QString scrambleText(const QString& text, const QString& key)
 {
     Q_ASSERT(!key.isEmpty());
     QByteArray codes = codesOf(text);
@@ -50,7 +50,7 @@ QString UnscrambleText(const QString& text, const QString& key)
     QByteArray codes = codesOf(text);
     const QByteArray keyCodes = codesOf(key);
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        common::HandlePendingEvents();
+        common::handlePendingEvents();
         int code = codeOf(codes[i]) - codeOf(keyCodes[i % keyCodes.size()]);
         if (code <= 0)
             code += 255;
@@ -59,7 +59,7 @@ QString UnscrambleText(const QString& text, const QString& key)
     return textOf(codes);
 }
 
-QString SampleListOfFolder(const QString& folder)
+QString sampleListOfFolder(const QString& folder)
 {
     QStringList paths;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);

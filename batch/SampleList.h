@@ -15,13 +15,13 @@ inline const QString SampleListKey = QStringLiteral("tolvenar");
 // Each character is taken as its code (1 to 255) in the 8-bit fallback code page and paired with
 // the key's characters in turn: scrambling stores plain + key, less 255 above 255. A character the
 // code page lacks counts as its base letter or "?".
-QString ScrambleText(const QString& text, const QString& key);
+QString scrambleText(const QString& text, const QString& key);
 
-// The inverse of ScrambleText with the same key. Handles pending events once per character.
+// The inverse of scrambleText with the same key. Handles pending events once per character.
 // Throws common::AppError for a text longer than MaxSampleListLength characters.
 QString UnscrambleText(const QString& text, const QString& key);
 
 // The sample list of every file in a folder, by name, as absolute native paths.
-QString SampleListOfFolder(const QString& folder);
+QString sampleListOfFolder(const QString& folder);
 
 } // namespace batch

@@ -104,7 +104,7 @@ void emptyFolder(const QString& folder)
 void plainLoop(const QString& program, const QStringList& inputs, const QString& out)
 {
     for (const QString& input : inputs)
-        bench::SpawnAndWait(program, input, out + QLatin1Char('/') + common::FileNameOf(input));
+        bench::spawnAndWait(program, input, out + QLatin1Char('/') + common::FileNameOf(input));
 }
 
 // The result files written without any process: what the disk alone costs.
@@ -150,13 +150,13 @@ struct Batch
 void throughput(const QString& work, int count)
 {
     constexpr int Rounds = 5;
-    const QStringList inputs = bench::MakeSmallTextFiles(work + QStringLiteral("/in"), count);
+    const QStringList inputs = bench::makeSmallTextFiles(work + QStringLiteral("/in"), count);
     const QString out = work + QStringLiteral("/out");
     Batch batch(work, inputs, out);
 
     // The plain loop needs the transformer deployed; the window deploys and removes its own.
-    engine::DeployTransformer(engine::EmbeddedTransformer());
-    const QString program = engine::DeployedTransformerPath();
+    engine::deployTransformer(engine::embeddedTransformer());
+    const QString program = engine::deployedTransformerPath();
     // Alternate the loops and keep each one's best round: the machine is shared.
     Round plain;
     Round window;
@@ -172,13 +172,13 @@ void throughput(const QString& work, int count)
         emptyFolder(out);
         startOnly.keepBest(timed("no input", count, [&] {
             for (int i = 0; i < count; ++i)
-                bench::SpawnAndWait(
+                bench::spawnAndWait(
                     program, QStringLiteral("/dev/null"), out + QStringLiteral("/empty"));
         }));
         emptyFolder(out);
         writeOnly.keepBest(timed("write", count, [&] { writeOnlyLoop(inputs, out); }));
     }
-    engine::RemoveDeployedTransformer();
+    engine::removeDeployedTransformer();
     const auto perFile = [count](double seconds) { return 1e6 * seconds / count; };
     std::printf("files (1-4 KB):                  %d, %d transformers at once, best of %d rounds\n",
                 count,
@@ -240,7 +240,7 @@ long peakMemoryKb()
 
 void hugeBatch(const QString& work, int count)
 {
-    const QStringList inputs = bench::MakeSmallTextFiles(work + QStringLiteral("/huge"), count);
+    const QStringList inputs = bench::makeSmallTextFiles(work + QStringLiteral("/huge"), count);
     const QString out = work + QStringLiteral("/huge-out");
     emptyFolder(out);
     Batch batch(work, inputs, out);

@@ -37,14 +37,14 @@ private:
     QString m_text;
 };
 
-QString OutputFor(const QString& input, const char* method)
+QString outputFor(const QString& input, const char* method)
 {
     return input + QLatin1Char('.') + QLatin1String(method);
 }
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start)
+double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -56,7 +56,7 @@ struct Seconds
 };
 
 // The two ways take turns file by file, so both meet the same load on a shared machine.
-Seconds TimeBothWays(const QString& program, const QStringList& inputs)
+Seconds timeBothWays(const QString& program, const QStringList& inputs)
 {
     engine::QProcessRunner runner;
     QuietBar bar;
@@ -65,21 +65,21 @@ Seconds TimeBothWays(const QString& program, const QStringList& inputs)
     for (qint32 i = 0; i < count; ++i) {
         const QString& input = inputs.at(i);
         auto start = Clock::now();
-        bench::SpawnAndWait(program, input, OutputFor(input, "plain"));
-        seconds.plain += SecondsSince(start);
+        bench::spawnAndWait(program, input, outputFor(input, "plain"));
+        seconds.plain += secondsSince(start);
 
         start = Clock::now();
         bar.setValue(static_cast<int>(static_cast<double>(i + 1) / count * 100));
         bar.setText(QStringLiteral("Processing: ") + input);
         engine::RunAndWaitWithProgress(runner,
                                        program,
-                                       {input, OutputFor(input, "engine")},
+                                       {input, outputFor(input, "engine")},
                                        0,
                                        &bar,
                                        bar.text(),
                                        bar.value(),
                                        count);
-        seconds.engine += SecondsSince(start);
+        seconds.engine += secondsSince(start);
     }
     return seconds;
 }
@@ -93,13 +93,13 @@ int main(int argc, char* argv[])
     QTemporaryDir work;
     qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
     QDir().mkpath(work.filePath(QStringLiteral("temp")));
-    const QStringList inputs = bench::MakeSmallTextFiles(work.path(), count);
-    engine::DeployTransformer(engine::EmbeddedTransformer());
-    const QString program = engine::DeployedTransformerPath();
+    const QStringList inputs = bench::makeSmallTextFiles(work.path(), count);
+    engine::deployTransformer(engine::embeddedTransformer());
+    const QString program = engine::deployedTransformerPath();
 
-    TimeBothWays(program, inputs.mid(0, 100)); // warm-up
-    const Seconds seconds = TimeBothWays(program, inputs);
-    engine::RemoveDeployedTransformer();
+    timeBothWays(program, inputs.mid(0, 100)); // warm-up
+    const Seconds seconds = timeBothWays(program, inputs);
+    engine::removeDeployedTransformer();
     const double plainRate = count / seconds.plain;
     const double engineRate = count / seconds.engine;
     std::printf("files (1-4 KB):                    %d\n", count);

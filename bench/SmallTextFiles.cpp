@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace bench {
 
-QStringList MakeSmallTextFiles(const QString& folder, int count)
+QStringList makeSmallTextFiles(const QString& folder, int count)
 {
     const QByteArray line = QByteArrayLiteral("Pok\xC3\xA9mon, \xC3\x96land, na\xC3\xAFve "
                                               "caf\xC3\xA9 and plain ASCII text.\r\n");
@@ -38,7 +38,7 @@ QStringList MakeSmallTextFiles(const QString& folder, int count)
     return paths;
 }
 
-void SpawnAndWait(const QString& program, const QString& input, const QString& output)
+void spawnAndWait(const QString& program, const QString& input, const QString& output)
 {
     QByteArray programBytes = QFile::encodeName(program);
     QByteArray in = QFile::encodeName(input);

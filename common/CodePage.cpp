@@ -41,7 +41,7 @@ const CodePageTables& tablesFor(EightBitCodePage codePage)
 
 } // namespace
 
-QByteArray EncodeEightBit(const QString& text, EightBitCodePage codePage)
+QByteArray encodeEightBit(const QString& text, EightBitCodePage codePage)
 {
     const QHash<char16_t, char>& encoding = tablesFor(codePage).encoding;
     const auto encodeOne = [&](char16_t character, char* out) {
@@ -74,7 +74,7 @@ QByteArray EncodeEightBit(const QString& text, EightBitCodePage codePage)
     return bytes;
 }
 
-QString DecodeEightBit(const QByteArray& bytes, EightBitCodePage codePage)
+QString decodeEightBit(const QByteArray& bytes, EightBitCodePage codePage)
 {
     const auto& table = tablesFor(codePage).decoding;
     QString text(bytes.size(), Qt::Uninitialized);
@@ -83,11 +83,11 @@ QString DecodeEightBit(const QByteArray& bytes, EightBitCodePage codePage)
     return text;
 }
 
-QByteArray EncodeForSystem(const QString& text)
+QByteArray encodeForSystem(const QString& text)
 {
     if (transformer::systemUsesUtf8())
         return text.toUtf8();
-    return EncodeEightBit(text, transformer::fallbackCodePage());
+    return encodeEightBit(text, transformer::fallbackCodePage());
 }
 
 } // namespace common

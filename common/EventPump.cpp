@@ -4,7 +4,7 @@
 
 namespace common {
 
-void HandlePendingEvents()
+void handlePendingEvents()
 {
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::processEvents();

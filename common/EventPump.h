@@ -4,6 +4,6 @@ namespace common {
 
 // Lets pending window events run (the program's "handle pending window events" step). Does
 // nothing when no application object exists, so code without a window (tests, the engine) works.
-void HandlePendingEvents();
+void handlePendingEvents();
 
 } // namespace common

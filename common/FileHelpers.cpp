@@ -81,12 +81,12 @@ void WriteTextFile(const QString& text, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw fileError(file, path);
-    writeAll(file, EncodeForSystem(text + QStringLiteral("\r\n")), path);
+    writeAll(file, encodeForSystem(text + QStringLiteral("\r\n")), path);
 }
 
 void WriteByteFile(const QByteArray& bytes, const QString& path)
 {
-    HandlePendingEvents();
+    handlePendingEvents();
     if (FileExists(path))
         return;
     QFile file(path);
@@ -101,7 +101,7 @@ void WriteByteFile(const QByteArray& bytes, const QString& path)
 
 void RemoveFile(const QString& path)
 {
-    HandlePendingEvents();
+    handlePendingEvents();
     if (path.isEmpty() || QFile::remove(path))
         return;
     try {

@@ -31,7 +31,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && option()->accessibleName().isEmpty())
-            return CaptionWithoutMnemonic(option()->text());
+            return captionWithoutMnemonic(option()->text());
         if (kind == QAccessible::Accelerator)
             return QKeySequence::mnemonic(option()->text()).toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(kind);
@@ -66,7 +66,7 @@ QAccessibleInterface* optionButtonFactory(const QString& className, QObject* obj
 
 } // namespace
 
-QString CaptionWithoutMnemonic(const QString& caption)
+QString captionWithoutMnemonic(const QString& caption)
 {
     QString shown;
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -86,11 +86,11 @@ void addButtonShortcuts(QWidget& window, QAbstractButton& button, const QList<QK
         if (!isKeypadTwin(sequence))
             named << sequence.toString(QKeySequence::NativeText);
     }
-    button.setToolTip(QStringLiteral("%1 (%2)").arg(CaptionWithoutMnemonic(button.text()),
+    button.setToolTip(QStringLiteral("%1 (%2)").arg(captionWithoutMnemonic(button.text()),
                                                     named.join(QStringLiteral(" or "))));
 }
 
-void InstallOptionButtonAccessibility()
+void installOptionButtonAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(optionButtonFactory);

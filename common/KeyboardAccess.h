@@ -10,7 +10,7 @@ class QWidget;
 namespace common {
 
 // "Start &Conversion" -> "Start Conversion": a caption as shown and as screen readers say it.
-QString CaptionWithoutMnemonic(const QString& caption);
+QString captionWithoutMnemonic(const QString& caption);
 
 // Keys anywhere in `window` that press `button`, running exactly what a click runs. The button's
 // tool tip names them after its caption ("Start Conversion (Ctrl+Return)"); the keypad's Enter
@@ -19,6 +19,6 @@ void addButtonShortcuts(QWidget& window, QAbstractButton& button, const QList<QK
 
 // Screen readers press option buttons through the same click as mouse and keyboard, so their
 // click handlers run whoever selects them (Qt's own action only toggles the check mark).
-void InstallOptionButtonAccessibility();
+void installOptionButtonAccessibility();
 
 } // namespace common

@@ -8,7 +8,7 @@ namespace common {
 
 namespace {
 
-QString& applicationTitle()
+QString& storedTitle()
 {
     static QString title;
     return title;
@@ -65,15 +65,15 @@ QString GetDesktopFolder()
     if (end < 0)
         throw AppError(AppError::InvalidArgument,
                        QStringLiteral("Invalid procedure call or argument"));
-    return buffer.left(end) + NativeSeparator();
+    return buffer.left(end) + nativeSeparator();
 }
 
-QString ProductName()
+QString productName()
 {
     return QStringLiteral("Quillstrip Software");
 }
 
-QString ShortenedTitle(const QString& productName)
+QString shortenedTitle(const QString& productName)
 {
     QString title = productName;
     do {
@@ -87,12 +87,12 @@ QString ShortenedTitle(const QString& productName)
 
 void SetApplicationTitle()
 {
-    applicationTitle() = ShortenedTitle(ProductName());
+    storedTitle() = shortenedTitle(productName());
 }
 
-QString ApplicationTitle()
+QString applicationTitle()
 {
-    return applicationTitle();
+    return storedTitle();
 }
 
 } // namespace common

@@ -60,7 +60,7 @@ QWidget* dialogParent(QObject* owner = nullptr)
 
 QString titleOrApplicationTitle(const QString& title)
 {
-    return title.isEmpty() ? ApplicationTitle() : title;
+    return title.isEmpty() ? applicationTitle() : title;
 }
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
@@ -92,7 +92,7 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
     if (!request.filter.isEmpty())
-        dialog.setNameFilters(QtNameFilters(request.filter));
+        dialog.setNameFilters(qtNameFilters(request.filter));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 }
@@ -146,7 +146,7 @@ void fitMessageBox(QMessageBox& box)
         return metrics.horizontalAdvance(text);
     };
     // About as wide as Qt's own boxes wrap their lines.
-    const QString wrapped = WrapAtBlanks(box.text(), widthOf, 60 * metrics.averageCharWidth());
+    const QString wrapped = wrapAtBlanks(box.text(), widthOf, 60 * metrics.averageCharWidth());
     box.setText(wrapped);
     int widestLine = 0;
     for (const QString& line : wrapped.split(u'\n'))
@@ -165,7 +165,7 @@ void fitMessageBox(QMessageBox& box)
 
 } // namespace
 
-QStringList QtNameFilters(const QString& windowsFilter)
+QStringList qtNameFilters(const QString& windowsFilter)
 {
     QStringList parts = windowsFilter.split(u'|');
     QStringList filters;
@@ -187,7 +187,7 @@ QStringList QtNameFilters(const QString& windowsFilter)
 }
 
 QString
-WrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width)
+wrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width)
 {
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {
@@ -207,7 +207,7 @@ WrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widt
     return lines.join(u'\n');
 }
 
-QString DisplayText(const QString& text)
+QString displayText(const QString& text)
 {
     QString result = text;
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -222,7 +222,7 @@ MessageAnswer QtUiServices::messageBox(const QString& text,
 {
     QMessageBox box(qtIcon(icon),
                     titleOrApplicationTitle(title),
-                    DisplayText(text),
+                    displayText(text),
                     qtButtons(buttons),
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -235,7 +235,7 @@ QtUiServices::inputBox(const QString& prompt, const QString& title, const QStrin
 {
     QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(titleOrApplicationTitle(title));
-    dialog.setLabelText(DisplayText(prompt));
+    dialog.setLabelText(displayText(prompt));
     dialog.setTextValue(proposedAnswer);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -315,7 +315,7 @@ void QtUiServices::endPrintDocument()
         throw AppError(AppError::PrinterError, QStringLiteral("No default printer is installed"));
     QPrinter printer(printerInfo);
     // The print queue and the document itself name the program, as a Windows job did.
-    printer.setDocName(ApplicationTitle());
+    printer.setDocName(applicationTitle());
     QTextDocument text;
     text.setPlainText(document);
     text.print(&printer);

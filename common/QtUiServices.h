@@ -39,14 +39,14 @@ private:
 
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" -> {"Text Files (*.txt)", "All Files (*)"}:
 // Qt name filters; "*.*" means every file, as on Windows.
-QStringList QtNameFilters(const QString& windowsFilter);
+QStringList qtNameFilters(const QString& windowsFilter);
 
 // `text` with the blank before each word that would pass `width` turned into a line break; other
 // line breaks stay. A word wider than `width` stands alone on its line, whole.
 QString
-WrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width);
+wrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width);
 
 // Message text with Windows line breaks (CR LF, lone CR) as Qt shows them (LF).
-QString DisplayText(const QString& text);
+QString displayText(const QString& text);
 
 } // namespace common

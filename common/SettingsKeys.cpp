@@ -13,7 +13,7 @@ namespace {
 
 QString withSeparator(const QString& folder)
 {
-    return folder.endsWith(NativeSeparator()) ? folder : folder + NativeSeparator();
+    return folder.endsWith(nativeSeparator()) ? folder : folder + nativeSeparator();
 }
 
 } // namespace
@@ -30,17 +30,17 @@ QString settings::outputFolderDefault()
     return withSeparator(QDir::homePath());
 }
 
-QString ReadSetting(const SettingsStore& store, const SettingKey& key)
+QString readSetting(const SettingsStore& store, const SettingKey& key)
 {
     return store.read(key.name, key.defaultText());
 }
 
-void WriteSetting(SettingsStore& store, const SettingKey& key, const QString& text)
+void writeSetting(SettingsStore& store, const SettingKey& key, const QString& text)
 {
     store.write(key.name, text);
 }
 
-bool TextToBoolean(const QString& text)
+bool textToBoolean(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0)
@@ -56,7 +56,7 @@ bool TextToBoolean(const QString& text)
     return number != 0.0;
 }
 
-QString BooleanToText(bool value)
+QString booleanToText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }

@@ -40,15 +40,15 @@ inline constexpr SettingKey Snapshot{QLatin1String("Snapshot"),
 } // namespace settings
 
 // Reads the key with its default, computed now. Raises what computing the default raises.
-QString ReadSetting(const SettingsStore& store, const SettingKey& key);
+QString readSetting(const SettingsStore& store, const SettingKey& key);
 
-void WriteSetting(SettingsStore& store, const SettingKey& key, const QString& text);
+void writeSetting(SettingsStore& store, const SettingKey& key, const QString& text);
 
 // "True", "False" (any letter case, blanks around allowed) or a number, 0 being false.
 // Raises AppError (type mismatch) for any other text.
-bool TextToBoolean(const QString& text);
+bool textToBoolean(const QString& text);
 
 // "True" or "False".
-QString BooleanToText(bool value);
+QString booleanToText(bool value);
 
 } // namespace common

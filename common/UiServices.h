@@ -63,7 +63,7 @@ struct FileDialogRequest
 
 // Everything the windows need of the platform: dialogs, clipboard, printer, the shell and the
 // mouse pointer. The windows reach these only through this interface, so tests script them.
-// An empty title means the application title (common::ApplicationTitle()).
+// An empty title means the application title (common::applicationTitle()).
 class UiServices
 {
 public:

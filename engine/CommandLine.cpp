@@ -2,7 +2,7 @@
 
 namespace engine {
 
-QString CommandLineText(const QString& program, const QStringList& arguments)
+QString commandLineText(const QString& program, const QStringList& arguments)
 {
     QStringList quoted;
     for (const QString& part : QStringList(program) + arguments) {

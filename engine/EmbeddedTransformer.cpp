@@ -5,21 +5,21 @@
 #include <QFile>
 
 // The resource lives in a static library, so its registration must be pulled in by a call.
-static void RegisterEmbeddedTransformer()
+static void registerEmbeddedTransformer()
 {
     Q_INIT_RESOURCE(EmbeddedTransformer);
 }
 
 namespace engine {
 
-QString TransformerFileName()
+QString transformerFileName()
 {
     return QStringLiteral(QUILLSTRIP_TRANSFORMER_FILE_NAME);
 }
 
-QByteArray EmbeddedTransformer()
+QByteArray embeddedTransformer()
 {
-    static const bool registered = (RegisterEmbeddedTransformer(), true);
+    static const bool registered = (registerEmbeddedTransformer(), true);
     Q_UNUSED(registered)
     QFile resource(QStringLiteral(":/engine/transformer"));
     QByteArray bytes;

@@ -6,10 +6,10 @@
 namespace engine {
 
 /// The file name the transformer is deployed under: the platform's executable suffix included.
-QString TransformerFileName();
+QString transformerFileName();
 
 /// The transformer's executable, exactly as built, read from the program's own resources.
 /// Throws common::AppError (53) when the resource is missing.
-QByteArray EmbeddedTransformer();
+QByteArray embeddedTransformer();
 
 } // namespace engine

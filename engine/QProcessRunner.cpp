@@ -20,7 +20,7 @@ namespace {
 using common::AppError;
 
 // QProcess tells only that a start failed, so the reason is read from the program file itself.
-int StartErrorNumber(const QString& program)
+int startErrorNumberOf(const QString& program)
 {
     const bool hasFolder = QDir::fromNativeSeparators(program).contains(QLatin1Char('/'));
     const QString path = hasFolder ? program : QStandardPaths::findExecutable(program);
@@ -59,7 +59,7 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     if (m_process.state() != QProcess::NotRunning) {
         m_startErrorNumber = AppError::InvalidArgument;
         m_standardError = QStringLiteral("%1 cannot be started: the runner is still busy")
-                              .arg(CommandLineText(program, arguments));
+                              .arg(commandLineText(program, arguments));
         return false;
     }
 #ifdef Q_OS_WIN
@@ -72,12 +72,12 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     Q_UNUSED(windowStyle)
 #endif
     m_startErrorNumber = 0;
-    m_commandLine = CommandLineText(program, arguments);
+    m_commandLine = commandLineText(program, arguments);
     m_program = program;
     m_process.start(program, arguments, QIODevice::ReadOnly);
     // Waiting for the program's start would hold this thread for the whole start of the new
     // process, so a runnable program file counts as started; a late failure ends the run.
-    if (StartErrorNumber(program) == AppError::InvalidArgument || m_process.waitForStarted(-1)) {
+    if (startErrorNumberOf(program) == AppError::InvalidArgument || m_process.waitForStarted(-1)) {
         return true;
     }
     noteStartFailure();
@@ -100,7 +100,7 @@ void QProcessRunner::stop()
 qint32 QProcessRunner::exitStatus() const
 {
     if (m_startErrorNumber != 0) {
-        return StartFailureResult(m_startErrorNumber);
+        return startFailureResult(m_startErrorNumber);
     }
 #ifdef Q_OS_UNIX
     // QProcess gives the signal number as the exit code of a program that a signal ended.
@@ -128,7 +128,7 @@ std::unique_ptr<ProcessRunner> QProcessRunner::another() const
 
 void QProcessRunner::noteStartFailure()
 {
-    m_startErrorNumber = StartErrorNumber(m_program);
+    m_startErrorNumber = startErrorNumberOf(m_program);
     m_standardError =
         QStringLiteral("%1 cannot be started: %2").arg(m_commandLine, m_process.errorString());
 }

@@ -9,7 +9,7 @@ namespace engine {
 /// The real ProcessRunner: starts the program with QProcess, its input and output connected to
 /// nothing and its standard error kept for standardErrorText(). A program file that exists and may
 /// run counts as started at once; if it still fails to start, the run ends with the start
-/// failure's result (StartFailureResult) as its exit status.
+/// failure's result (startFailureResult) as its exit status.
 class QProcessRunner : public ProcessRunner
 {
     Q_OBJECT

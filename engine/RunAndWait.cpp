@@ -17,7 +17,7 @@ enum WaitEnd
 
 } // namespace
 
-int SettleWindowStyle(std::optional<int> windowStyle)
+int settleWindowStyle(std::optional<int> windowStyle)
 {
     if (!windowStyle || *windowStyle < 0 || *windowStyle > 6) {
         return DefaultWindowStyle;
@@ -25,7 +25,7 @@ int SettleWindowStyle(std::optional<int> windowStyle)
     return *windowStyle;
 }
 
-qint32 StartFailureResult(int number)
+qint32 startFailureResult(int number)
 {
     // Modular conversion: 0x80040000 + number read as a signed 32-bit value.
     return static_cast<qint32>(0x80040000u + static_cast<quint32>(number));
@@ -53,8 +53,8 @@ qint32 RunAndWaitWithProgress(ProcessRunner& runner,
     if (progressBar != nullptr) {
         progress.emplace(*progressBar, caption, startValue, fileCount);
     }
-    if (!runner.start(program, arguments, SettleWindowStyle(windowStyle))) {
-        return StartFailureResult(runner.startErrorNumber());
+    if (!runner.start(program, arguments, settleWindowStyle(windowStyle))) {
+        return startFailureResult(runner.startErrorNumber());
     }
     // One loop and one timer for the whole wait: a batch waits once per file, and a timer object
     // made per poll costs as much as the rest of the wait for a quick program.

@@ -18,15 +18,15 @@ inline constexpr qint32 StillActive = 259;
 
 /// A window style as the runs use it: the given one when it lies in 0..6, DefaultWindowStyle
 /// otherwise.
-int SettleWindowStyle(std::optional<int> windowStyle);
+int settleWindowStyle(std::optional<int> windowStyle);
 
 /// The result of a failed start with error `number`: the number plus 0x80040000 as a signed 32-bit
 /// value, so always negative (-2147221451 for a missing program file).
-qint32 StartFailureResult(int number);
+qint32 startFailureResult(int number);
 
 /// Starts `program` with `arguments` through `runner` and waits until it has ended, handling events
 /// meanwhile, so windows stay responsive and other commands can run during the wait. Returns the
-/// exit status as soon as the program ends; StartFailureResult(runner.startErrorNumber()) at once
+/// exit status as soon as the program ends; startFailureResult(runner.startErrorNumber()) at once
 /// when it cannot be started; StillActive when the application quits during the wait.
 qint32 RunAndWait(ProcessRunner& runner,
                   const QString& program,

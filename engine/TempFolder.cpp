@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 #ifdef Q_OS_UNIX
-QString BaseTempFolder()
+QString baseTempFolder()
 {
     for (const char* name : {"TEMP", "TMPDIR"}) {
         if (!qEnvironmentVariableIsEmpty(name)) {
@@ -30,14 +30,14 @@ QString BaseTempFolder()
     return QStringLiteral("/tmp");
 }
 
-QString UserNumber()
+QString userNumber()
 {
     return QString::number(static_cast<qulonglong>(geteuid()));
 }
 
 // The user's own folder (not a link to one) that no one else may open, on a file system that
 // lets the deployed transformer run.
-bool IsUsable(const QString& folder)
+bool isUsable(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);
 
@@ -54,26 +54,26 @@ bool IsUsable(const QString& folder)
            statvfs(name.constData(), &fileSystem) == 0 && (fileSystem.f_flag & ST_NOEXEC) == 0;
 }
 
-std::optional<QString> IfUsable(const QString& folder)
+std::optional<QString> ifUsable(const QString& folder)
 {
-    return IsUsable(folder) ? std::optional(folder) : std::nullopt;
+    return isUsable(folder) ? std::optional(folder) : std::nullopt;
 }
 
 // The folder of that name, made private when missing; a name someone else holds is not used.
-std::optional<QString> OwnFolder(const QString& folder)
+std::optional<QString> ownFolder(const QString& folder)
 {
     mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
-    return IfUsable(folder);
+    return ifUsable(folder);
 }
 
-std::optional<QString> RuntimeFolder()
+std::optional<QString> runtimeFolder()
 {
-    return IfUsable(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    return ifUsable(qEnvironmentVariable("XDG_RUNTIME_DIR"));
 }
 
-std::optional<QString> NamedFolderInTemp()
+std::optional<QString> namedFolderInTemp()
 {
-    return OwnFolder(BaseTempFolder() + QStringLiteral("/quillstrip-") + UserNumber());
+    return ownFolder(baseTempFolder() + QStringLiteral("/quillstrip-") + userNumber());
 }
 
 // Folders made with mkdtemp for this run, by the base folder they are in; removed at exit.
@@ -90,45 +90,45 @@ public:
     std::optional<QString> in(const QString& base)
     {
         const auto known = m_folders.find(base);
-        if (known != m_folders.end() && IsUsable(known->second)) {
+        if (known != m_folders.end() && isUsable(known->second)) {
             return known->second;
         }
         QByteArray pattern =
-            QFile::encodeName(base + QStringLiteral("/quillstrip-") + UserNumber()) + "-XXXXXX";
+            QFile::encodeName(base + QStringLiteral("/quillstrip-") + userNumber()) + "-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             return std::nullopt;
         }
         m_folders[base] = QFile::decodeName(pattern);
-        return IfUsable(m_folders[base]);
+        return ifUsable(m_folders[base]);
     }
 
 private:
     std::map<QString, QString> m_folders;
 };
 
-std::optional<QString> FolderForThisRun()
+std::optional<QString> folderForThisRun()
 {
     static RunFolders folders;
-    return folders.in(BaseTempFolder());
+    return folders.in(baseTempFolder());
 }
 
-std::optional<QString> CacheFolder()
+std::optional<QString> cacheFolder()
 {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty()) {
         cache = QDir::homePath() + QStringLiteral("/.cache");
     }
     QDir().mkpath(cache);
-    return OwnFolder(cache + QStringLiteral("/quillstrip"));
+    return ownFolder(cache + QStringLiteral("/quillstrip"));
 }
 #endif
 
 } // namespace
 
-QString TempFolder()
+QString tempFolder()
 {
 #ifdef Q_OS_UNIX
-    for (const auto candidate : {RuntimeFolder, NamedFolderInTemp, FolderForThisRun, CacheFolder}) {
+    for (const auto candidate : {runtimeFolder, namedFolderInTemp, folderForThisRun, cacheFolder}) {
         if (const std::optional<QString> folder = candidate()) {
             return *folder;
         }
@@ -137,21 +137,21 @@ QString TempFolder()
         common::AppError::PermissionDenied,
         QStringLiteral("No folder for temporary files could be used: %1 must be a folder that "
                        "you can write, on a file system that allows running programs.")
-            .arg(BaseTempFolder()));
+            .arg(baseTempFolder()));
 #else
     return qEnvironmentVariable("TEMP");
 #endif
 }
 
-QString ProgramFolder()
+QString programFolder()
 {
-    return TempFolder() + QDir::separator() + QStringLiteral("run-") +
+    return tempFolder() + QDir::separator() + QStringLiteral("run-") +
            QString::number(QCoreApplication::applicationPid());
 }
 
-QString DeployedTransformerPath()
+QString deployedTransformerPath()
 {
-    return ProgramFolder() + QDir::separator() + TransformerFileName();
+    return programFolder() + QDir::separator() + transformerFileName();
 }
 
 } // namespace engine

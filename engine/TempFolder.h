@@ -13,14 +13,14 @@ namespace engine {
 /// Anything another user planted at one of these names (a folder not private to the user, a file,
 /// a link) is skipped, never followed. Chosen afresh on every call; common::AppError 70 when none
 /// of them serves.
-QString TempFolder();
+QString tempFolder();
 
-/// This running program's own folder in TempFolder(), "run-<process id>", where it deploys the
+/// This running program's own folder in tempFolder(), "run-<process id>", where it deploys the
 /// transformer: another copy of the program, ending its command, never removes the file that this
-/// one is about to start. Named only; DeployTransformer() makes it.
-QString ProgramFolder();
+/// one is about to start. Named only; deployTransformer() makes it.
+QString programFolder();
 
-/// The deployed transformer's path in ProgramFolder().
-QString DeployedTransformerPath();
+/// The deployed transformer's path in programFolder().
+QString deployedTransformerPath();
 
 } // namespace engine

@@ -24,7 +24,7 @@ TempTextFiles::~TempTextFiles() = default;
 void TempTextFiles::writeInput(const QString& text)
 {
     if (!m_folder) {
-        const QString folder = TempFolder();
+        const QString folder = tempFolder();
         auto made = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/text-XXXXXX"));
         if (!made->isValid()) {
             throw AppError(AppError::PermissionDenied,
@@ -43,7 +43,7 @@ bool TempTextFiles::inputExists() const
 qint32 TempTextFiles::runTransformer(ProcessRunner& runner) const
 {
     requireFolder();
-    return RunAndWait(runner, DeployedTransformerPath(), {inputPath(), outputPath()}, HiddenWindow);
+    return RunAndWait(runner, deployedTransformerPath(), {inputPath(), outputPath()}, HiddenWindow);
 }
 
 void TempTextFiles::removeInput() const

@@ -10,7 +10,7 @@
 namespace engine {
 
 /// The main window's temporary input and output files, "Input.txt" and "Output.txt" in a folder
-/// of this conversion's own: writeInput() makes it exclusively inside TempFolder(), and it goes
+/// of this conversion's own: writeInput() makes it exclusively inside tempFolder(), and it goes
 /// with everything in it when this object ends, also after a failure. No two conversions, of this
 /// copy of the program or another, ever meet, so none waits for another.
 class TempTextFiles

@@ -24,7 +24,7 @@ using common::AppError;
 // stays until the last command that deployed it has finished.
 int CommandsUsingTheTransformer = 0;
 
-bool IsOwnUnsharedFile(const QString& path)
+bool isOwnUnsharedFile(const QString& path)
 {
 #ifdef Q_OS_UNIX
     struct stat info
@@ -39,9 +39,9 @@ bool IsOwnUnsharedFile(const QString& path)
 #endif
 }
 
-bool IsTrustedCopy(const QString& path, const QByteArray& embedded)
+bool isTrustedCopy(const QString& path, const QByteArray& embedded)
 {
-    if (!IsOwnUnsharedFile(path)) {
+    if (!isOwnUnsharedFile(path)) {
         return false;
     }
     QFile file(path);
@@ -51,18 +51,18 @@ bool IsTrustedCopy(const QString& path, const QByteArray& embedded)
 
 } // namespace
 
-void DeployTransformer(const QByteArray& embedded)
+void deployTransformer(const QByteArray& embedded)
 {
     // Counted even when deploying fails: every command removes what it deployed, come what may.
     ++CommandsUsingTheTransformer;
-    QDir().mkdir(ProgramFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = DeployedTransformerPath();
-    if (!IsTrustedCopy(path, embedded)) {
+    QDir().mkdir(programFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = deployedTransformerPath();
+    if (!isTrustedCopy(path, embedded)) {
         common::RemoveFile(path);
         common::WriteByteFile(embedded, path);
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!IsTrustedCopy(path, embedded)) {
+    if (!isTrustedCopy(path, embedded)) {
         throw AppError(AppError::PermissionDenied,
                        QStringLiteral("The transformer cannot be placed at %1: something there "
                                       "could not be replaced.")
@@ -70,25 +70,25 @@ void DeployTransformer(const QByteArray& embedded)
     }
 }
 
-QString TryDeployTransformer(const QByteArray& embedded)
+QString tryDeployTransformer(const QByteArray& embedded)
 {
     try {
-        DeployTransformer(embedded);
+        deployTransformer(embedded);
         return {};
     } catch (const common::AppError& error) {
         return error.description();
     }
 }
 
-void RemoveDeployedTransformer()
+void removeDeployedTransformer()
 {
     CommandsUsingTheTransformer = std::max(0, CommandsUsingTheTransformer - 1);
     if (CommandsUsingTheTransformer > 0) {
         return;
     }
     try {
-        common::RemoveFile(DeployedTransformerPath());
-        QDir().rmdir(ProgramFolder());
+        common::RemoveFile(deployedTransformerPath());
+        QDir().rmdir(programFolder());
     } catch (const AppError&) {
         // A refused temporary folder holds nothing of ours to remove.
     }

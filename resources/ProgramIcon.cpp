@@ -4,7 +4,7 @@
 
 namespace resources {
 
-QIcon ProgramIcon()
+QIcon programIcon()
 {
     QIcon icon;
     const QDir folder(QStringLiteral(":/quillstrip/icons"));

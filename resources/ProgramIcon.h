@@ -5,6 +5,6 @@
 namespace resources {
 
 // The program's icon in every size it ships; PNGs only, so no SVG plugin is needed at run time.
-QIcon ProgramIcon();
+QIcon programIcon();
 
 } // namespace resources

@@ -33,15 +33,15 @@ int main(int argc, char* argv[])
     const QString folder = arguments.first();
     if (!QFileInfo(folder).isDir())
         return fail(QStringLiteral("%1 is not a folder").arg(folder));
-    const QString sampleList = batch::SampleListOfFolder(folder);
+    const QString sampleList = batch::sampleListOfFolder(folder);
     if (sampleList.size() > batch::MaxSampleListLength)
         return fail(QStringLiteral("the sample list is longer than %1 characters")
                         .arg(batch::MaxSampleListLength));
     try {
         common::QSettingsStore store(systemWide ? QSettings::SystemScope : QSettings::UserScope);
-        common::WriteSetting(store,
+        common::writeSetting(store,
                              common::settings::Snapshot,
-                             batch::ScrambleText(sampleList, batch::SampleListKey));
+                             batch::scrambleText(sampleList, batch::SampleListKey));
         std::printf("Registered the samples of %s in %s\n",
                     qPrintable(folder),
                     qPrintable(store.fileName()));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using batch::FileKey;
+using batch::fileKey;
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(FileKeyTest, EverySpellingOfOneFileSharesItsKey)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
-        EXPECT_EQ(FileKey(path(c.first)) == FileKey(path(c.second)), c.same);
+        EXPECT_EQ(fileKey(path(c.first)) == fileKey(path(c.second)), c.same);
     }
 }
 

@@ -14,8 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using batch::CreateTempFileBeside;
-using batch::ReplaceWithConverted;
+using batch::createTempFileBeside;
+using batch::replaceWithConverted;
 
 namespace {
 
@@ -53,12 +53,12 @@ bool replaceAsGroupMember(const QString& target)
 {
     return runAsGroupMember([&] {
         try {
-            const QString converted = CreateTempFileBeside(target);
+            const QString converted = createTempFileBeside(target);
             QFile file(converted);
             if (!file.open(QIODevice::WriteOnly) || file.write("converted\r\n") != 11)
                 return 3;
             file.close();
-            ReplaceWithConverted(converted, target);
+            replaceWithConverted(converted, target);
         } catch (...) {
             return 4;
         }
@@ -108,7 +108,7 @@ TEST(InPlaceReplacement, AsRootKeepsTheOwnerToo)
     const QByteArray name = QFile::encodeName(target);
     ASSERT_EQ(::chown(name.constData(), Nobody, SharedGroup), 0);
     ASSERT_EQ(::chmod(name.constData(), 0640), 0);
-    ReplaceWithConverted(CreateTempFileBeside(target), target);
+    replaceWithConverted(createTempFileBeside(target), target);
     const struct stat status = statusOf(target);
     EXPECT_EQ(status.st_uid, Nobody);
     EXPECT_EQ(status.st_gid, SharedGroup);
@@ -123,10 +123,10 @@ TEST(InPlaceReplacement, FailureNamesTheOriginalOnly)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const QString converted = CreateTempFileBeside(target);
+    const QString converted = createTempFileBeside(target);
     ASSERT_TRUE(QFile::remove(target));
     try {
-        ReplaceWithConverted(converted, target);
+        replaceWithConverted(converted, target);
         ADD_FAILURE() << "a vanished original was replaced";
     } catch (const common::AppError& error) {
         EXPECT_EQ(error.description(),
@@ -155,7 +155,7 @@ TEST(InPlaceReplacement, RefusesAFileTheUserMayNotWrite)
 
     EXPECT_TRUE(runAsGroupMember([&] {
         try {
-            CreateTempFileBeside(target);
+            createTempFileBeside(target);
         } catch (const common::AppError& error) {
             return error.description() == QStringLiteral("Permission denied") ? 0 : 5;
         }
@@ -178,9 +178,9 @@ TEST(InPlaceReplacement, LongestNameStillGetsATemporaryFileBeside)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("original\r\n");
     file.close();
-    const QString converted = CreateTempFileBeside(target);
+    const QString converted = createTempFileBeside(target);
     EXPECT_EQ(QFileInfo(converted).absolutePath(), folder.path());
-    ReplaceWithConverted(converted, target);
+    replaceWithConverted(converted, target);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(target).fileName()});
 }

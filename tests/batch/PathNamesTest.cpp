@@ -9,10 +9,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using batch::IsSpecialFile;
-using batch::PathFromNative;
-using batch::ShownNativeName;
-using batch::ShownPath;
+using batch::isSpecialFile;
+using batch::pathFromNative;
+using batch::shownNativeName;
+using batch::shownPath;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(PathNames, PathFromNativeAdmitsOnlyNamesThatSurviveTheRoundTrip)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PathFromNative(c.native), c.expected);
+        EXPECT_EQ(pathFromNative(c.native), c.expected);
     }
 }
 
@@ -71,15 +71,15 @@ TEST(PathNames, ShownNamesMakeEveryByteAndControlVisible)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShownNativeName(c.native), c.expected);
+        EXPECT_EQ(shownNativeName(c.native), c.expected);
     }
 }
 
 TEST(PathNames, ShownPathKeepsPrintableTextAsItIs)
 {
-    EXPECT_EQ(ShownPath(QStringLiteral("/tmp/Données \u2028 ok.txt")),
+    EXPECT_EQ(shownPath(QStringLiteral("/tmp/Données \u2028 ok.txt")),
               QStringLiteral("/tmp/Données \u2028 ok.txt"));
-    EXPECT_EQ(ShownPath(QStringLiteral("/tmp/ok/nl\nname.txt")),
+    EXPECT_EQ(shownPath(QStringLiteral("/tmp/ok/nl\nname.txt")),
               QStringLiteral("/tmp/ok/nl\\nname.txt"));
 }
 
@@ -132,9 +132,9 @@ TEST_F(SpecialFiles, OnlyExistingNonRegularFilesAreSpecial)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsSpecialFile(path(c.name)), c.special);
+        EXPECT_EQ(isSpecialFile(path(c.name)), c.special);
     }
-    EXPECT_TRUE(IsSpecialFile(QStringLiteral("/dev/null")));
+    EXPECT_TRUE(isSpecialFile(QStringLiteral("/dev/null")));
 }
 
 } // namespace

@@ -10,19 +10,19 @@
 #include <gtest/gtest.h>
 
 using batch::SampleListKey;
-using batch::ScrambleText;
+using batch::scrambleText;
 using batch::UnscrambleText;
 
 namespace {
 
 QString fromCodes(const QByteArray& codes)
 {
-    return common::DecodeEightBit(codes, transformer::fallbackCodePage());
+    return common::decodeEightBit(codes, transformer::fallbackCodePage());
 }
 
 QByteArray codesOf(const QString& text)
 {
-    return common::EncodeEightBit(text, transformer::fallbackCodePage());
+    return common::encodeEightBit(text, transformer::fallbackCodePage());
 }
 
 // Every code from 1 to 255, each eight times in a row so that it meets every letter of the key.
@@ -37,7 +37,7 @@ QString everyCodeWithEveryKeyLetter()
 TEST(SampleList, UnscrambleUndoesScrambleForEveryCode)
 {
     const QString plain = everyCodeWithEveryKeyLetter();
-    const QString scrambled = ScrambleText(plain, SampleListKey);
+    const QString scrambled = scrambleText(plain, SampleListKey);
 
     EXPECT_EQ(scrambled.size(), plain.size());
     EXPECT_FALSE(codesOf(scrambled).contains('\0'));
@@ -49,7 +49,7 @@ TEST(SampleList, ScrambleAddsTheKeyAndWrapsAbove255)
     // 'a' (97) + 't' (116) = 213; 255 + 'o' (111) = 366, less 255 = 111; the ninth character meets
     // 't' again.
     const QString plain = fromCodes(QByteArray("a\xff") + QByteArray(6, 'a') + "a");
-    const QByteArray scrambled = codesOf(ScrambleText(plain, SampleListKey));
+    const QByteArray scrambled = codesOf(scrambleText(plain, SampleListKey));
 
     EXPECT_EQ(static_cast<unsigned char>(scrambled[0]), 213);
     EXPECT_EQ(static_cast<unsigned char>(scrambled[1]), 111);
@@ -77,7 +77,7 @@ TEST(SampleList, SampleListOfFolderJoinsItsFilesByName)
     }
     ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("folder")));
 
-    EXPECT_EQ(batch::SampleListOfFolder(root.path()),
+    EXPECT_EQ(batch::sampleListOfFolder(root.path()),
               QDir::toNativeSeparators(root.filePath(QStringLiteral("a.txt")) + u'|' +
                                        root.filePath(QStringLiteral("b.txt"))));
 }

@@ -19,9 +19,9 @@ TEST(CodePage, EveryByteDecodesAndEncodesBack)
         bytes.append(static_cast<char>(byte));
     for (const EightBitCodePage codePage : AllCodePages) {
         SCOPED_TRACE(static_cast<int>(codePage));
-        const QString text = DecodeEightBit(bytes, codePage);
+        const QString text = decodeEightBit(bytes, codePage);
         ASSERT_EQ(text.size(), 256);
-        EXPECT_EQ(EncodeEightBit(text, codePage), bytes);
+        EXPECT_EQ(encodeEightBit(text, codePage), bytes);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(CodePage, EachCodePageHoldsItsOwnCharacters)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EncodeEightBit(c.text, c.codePage), c.expected);
+        EXPECT_EQ(encodeEightBit(c.text, c.codePage), c.expected);
     }
 }
 

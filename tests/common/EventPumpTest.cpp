@@ -14,7 +14,7 @@ TEST(EventPump, LeavesPostedEventsAloneWithoutAnApplication)
     QObject receiver; // removes the event still posted to it when it ends
     QMetaObject::invokeMethod(
         &receiver, [&] { ran = true; }, Qt::QueuedConnection);
-    common::HandlePendingEvents();
+    common::handlePendingEvents();
     EXPECT_FALSE(ran);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
@@ -29,7 +29,7 @@ TEST(EventPump, RunsPendingEvents)
     QMetaObject::invokeMethod(
         &application, [&] { ran = true; }, Qt::QueuedConnection);
     EXPECT_FALSE(ran);
-    common::HandlePendingEvents();
+    common::handlePendingEvents();
     EXPECT_TRUE(ran);
 }
 

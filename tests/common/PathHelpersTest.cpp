@@ -148,15 +148,15 @@ TEST(PathHelpers, ShortenedTitleCutsWordsUntilShortEnough)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShortenedTitle(c.productName), c.expected);
+        EXPECT_EQ(shortenedTitle(c.productName), c.expected);
     }
 }
 
 TEST(PathHelpers, SetApplicationTitleGivesTheShortTitle)
 {
     SetApplicationTitle();
-    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Quillstrip"));
-    EXPECT_EQ(ProductName(), QStringLiteral("Quillstrip Software"));
+    EXPECT_EQ(applicationTitle(), QStringLiteral("Quillstrip"));
+    EXPECT_EQ(productName(), QStringLiteral("Quillstrip Software"));
 }
 
 } // namespace

@@ -169,7 +169,7 @@ void QtUiServicesTest::linesBreakAtBlanksOnly()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const auto characters = [](const QString& line) { return int(line.size()); };
-    QCOMPARE(WrapAtBlanks(text, characters, 8), expected);
+    QCOMPARE(wrapAtBlanks(text, characters, 8), expected);
 }
 
 void QtUiServicesTest::inputBoxReturnsTheAnswerOrNothing()
@@ -287,7 +287,7 @@ void QtUiServicesTest::windowsFilterTextBecomesQtNameFilters()
 {
     QFETCH(QString, windowsFilter);
     QFETCH(QStringList, expected);
-    QCOMPARE(QtNameFilters(windowsFilter), expected);
+    QCOMPARE(qtNameFilters(windowsFilter), expected);
 }
 
 void QtUiServicesTest::clipboardHoldsTheText()

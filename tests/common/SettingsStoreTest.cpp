@@ -146,12 +146,12 @@ TEST_F(SettingsStoreTest, KeysHaveTheirDefaults)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QString(c.key.name), QString::fromLatin1(c.name));
-        EXPECT_EQ(ReadSetting(store, c.key), c.expected);
+        EXPECT_EQ(readSetting(store, c.key), c.expected);
     }
-    EXPECT_TRUE(GetDesktopFolder().endsWith(NativeSeparator()));
-    EXPECT_TRUE(TextToBoolean(ReadSetting(store, settings::Option1)));
-    EXPECT_FALSE(TextToBoolean(ReadSetting(store, settings::Option2)));
-    EXPECT_FALSE(TextToBoolean(ReadSetting(store, settings::Snapshot)));
+    EXPECT_TRUE(GetDesktopFolder().endsWith(nativeSeparator()));
+    EXPECT_TRUE(textToBoolean(readSetting(store, settings::Option1)));
+    EXPECT_FALSE(textToBoolean(readSetting(store, settings::Option2)));
+    EXPECT_FALSE(textToBoolean(readSetting(store, settings::Snapshot)));
 }
 
 int defaultComputations = 0;
@@ -167,9 +167,9 @@ TEST_F(SettingsStoreTest, DefaultIsComputedOnEveryRead)
     const SettingKey key{QLatin1String("Text1"), &countedDefault};
     MemorySettingsStore store;
     defaultComputations = 0;
-    EXPECT_EQ(ReadSetting(store, key), QStringLiteral("default"));
-    WriteSetting(store, key, QStringLiteral("/stored/"));
-    EXPECT_EQ(ReadSetting(store, key), QStringLiteral("/stored/"));
+    EXPECT_EQ(readSetting(store, key), QStringLiteral("default"));
+    writeSetting(store, key, QStringLiteral("/stored/"));
+    EXPECT_EQ(readSetting(store, key), QStringLiteral("/stored/"));
     EXPECT_EQ(defaultComputations, 2);
     EXPECT_EQ(store.values().value(QStringLiteral("Text1")), QStringLiteral("/stored/"));
 }
@@ -203,7 +203,7 @@ TEST(OutputFolderDefault, IsTheFirstExistingOfDesktopDocumentsAndHome)
     }
 }
 
-TEST(TextToBoolean, ReadsTrueAndFalseInAnyCaseAndNumbersAsNonZero)
+TEST(textToBoolean, ReadsTrueAndFalseInAnyCaseAndNumbersAsNonZero)
 {
     const struct
     {
@@ -224,16 +224,16 @@ TEST(TextToBoolean, ReadsTrueAndFalseInAnyCaseAndNumbersAsNonZero)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextToBoolean(QString::fromLatin1(c.text)), c.expected);
+        EXPECT_EQ(textToBoolean(QString::fromLatin1(c.text)), c.expected);
     }
 }
 
-TEST(TextToBoolean, RejectsOtherTextWithTypeMismatch)
+TEST(textToBoolean, RejectsOtherTextWithTypeMismatch)
 {
     for (const char* text : {"", "yes", "Truee", "1a", "no"}) {
         SCOPED_TRACE(text);
         try {
-            TextToBoolean(QString::fromLatin1(text));
+            textToBoolean(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted";
         } catch (const AppError& error) {
             EXPECT_EQ(error.number(), AppError::TypeMismatch);
@@ -241,10 +241,10 @@ TEST(TextToBoolean, RejectsOtherTextWithTypeMismatch)
     }
 }
 
-TEST(TextToBoolean, BooleansAreWrittenAsWords)
+TEST(textToBoolean, BooleansAreWrittenAsWords)
 {
-    EXPECT_EQ(BooleanToText(true), QStringLiteral("True"));
-    EXPECT_EQ(BooleanToText(false), QStringLiteral("False"));
+    EXPECT_EQ(booleanToText(true), QStringLiteral("True"));
+    EXPECT_EQ(booleanToText(false), QStringLiteral("False"));
 }
 
 } // namespace

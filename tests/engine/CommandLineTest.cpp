@@ -4,9 +4,9 @@
 
 TEST(CommandLine, QuotesEachPartAndJoinsThemWithOneBlank)
 {
-    EXPECT_EQ(engine::CommandLineText(QStringLiteral("/t/my dir/DavadovuDiDuzid"),
+    EXPECT_EQ(engine::commandLineText(QStringLiteral("/t/my dir/DavadovuDiDuzid"),
                                       {QStringLiteral("/in put.txt"), QStringLiteral("/out.txt")}),
               QStringLiteral("\"/t/my dir/DavadovuDiDuzid\" \"/in put.txt\" \"/out.txt\""));
-    EXPECT_EQ(engine::CommandLineText(QStringLiteral("C:\\Temp\\\\D.exe"), {QString()}),
+    EXPECT_EQ(engine::commandLineText(QStringLiteral("C:\\Temp\\\\D.exe"), {QString()}),
               QStringLiteral("\"C:\\Temp\\\\D.exe\" \"\""));
 }

@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-TEST(EmbeddedTransformer, HoldsExactlyTheBuiltProgram)
+TEST(embeddedTransformer, HoldsExactlyTheBuiltProgram)
 {
     QFile built(QStringLiteral(BUILT_TRANSFORMER));
     ASSERT_TRUE(built.open(QIODevice::ReadOnly));
     const QByteArray expected = built.readAll();
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_TRUE(engine::EmbeddedTransformer() == expected);
+    EXPECT_TRUE(engine::embeddedTransformer() == expected);
 }
 
-TEST(EmbeddedTransformer, IsDeployedUnderTheBuiltFileName)
+TEST(embeddedTransformer, IsDeployedUnderTheBuiltFileName)
 {
-    EXPECT_EQ(engine::TransformerFileName(),
+    EXPECT_EQ(engine::transformerFileName(),
               QFileInfo(QStringLiteral(BUILT_TRANSFORMER)).fileName());
 }

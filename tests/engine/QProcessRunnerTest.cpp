@@ -13,7 +13,7 @@ namespace {
 
 const QString Shell = QStringLiteral("/bin/sh");
 
-qint32 RunShell(QProcessRunner& runner, const QString& script, const QStringList& more = {})
+qint32 runShell(QProcessRunner& runner, const QString& script, const QStringList& more = {})
 {
     return engine::RunAndWait(
         runner, Shell, QStringList({QStringLiteral("-c"), script, QStringLiteral("sh")}) + more, 0);
@@ -45,7 +45,7 @@ TEST(QProcessRunner, ReturnsTheExitStatus)
     QProcessRunner runner;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunShell(runner, QString::fromUtf8(c.script)), c.status);
+        EXPECT_EQ(runShell(runner, QString::fromUtf8(c.script)), c.status);
     }
 }
 
@@ -59,7 +59,7 @@ TEST(QProcessRunner, PassesArgumentsUnchangedWithoutAShell)
 {
     QProcessRunner runner;
     const QString odd = QStringLiteral("a b\"c'$(touch x);d");
-    EXPECT_EQ(RunShell(runner, QStringLiteral("test \"$1\" = 'a b\"c'\\''$(touch x);d'"), {odd}),
+    EXPECT_EQ(runShell(runner, QStringLiteral("test \"$1\" = 'a b\"c'\\''$(touch x);d'"), {odd}),
               0);
 }
 
@@ -67,21 +67,21 @@ TEST(QProcessRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
 {
     QProcessRunner runner;
     EXPECT_EQ(
-        RunShell(runner,
+        runShell(runner,
                  QStringLiteral(
                      "printf 'DavadovuDiDuzid: /a/Donn\\303\\251es.txt: gone\\n' >&2; exit 1")),
         1);
     EXPECT_EQ(runner.standardErrorText(),
               QString::fromUtf8("DavadovuDiDuzid: /a/Donn\xC3\xA9"
                                 "es.txt: gone"));
-    RunShell(runner, QStringLiteral("exit 0"));
+    runShell(runner, QStringLiteral("exit 0"));
     EXPECT_EQ(runner.standardErrorText(), QString());
 }
 
 TEST(QProcessRunner, AProgramWritingMoreThanAPipeHoldsStillEnds)
 {
     QProcessRunner runner;
-    EXPECT_EQ(RunShell(runner, QStringLiteral("head -c 300000 /dev/zero | tr '\\0' x >&2")), 0);
+    EXPECT_EQ(runShell(runner, QStringLiteral("head -c 300000 /dev/zero | tr '\\0' x >&2")), 0);
     EXPECT_EQ(runner.standardErrorText().size(), 300000);
 }
 

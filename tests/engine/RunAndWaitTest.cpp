@@ -16,7 +16,7 @@ namespace {
 const QString Program = QStringLiteral("/tmp/quillstrip-0/DavadovuDiDuzid");
 const QStringList Files = {QStringLiteral("/in put.txt"), QStringLiteral("/out\"put.txt")};
 
-qint32 RunWithBar(FakeProcessRunner& runner, FakeProgressBar& bar, const QString& caption)
+qint32 runWithBar(FakeProcessRunner& runner, FakeProgressBar& bar, const QString& caption)
 {
     return engine::RunAndWaitWithProgress(runner, Program, Files, 0, &bar, caption, 50, 4);
 }
@@ -64,7 +64,7 @@ TEST(RunAndWait, StartFailureGivesTheNegativeErrorResultWithoutWaiting)
     FakeProcessRunner runner;
     runner.failStartWith = 53;
     FakeProgressBar bar;
-    EXPECT_EQ(RunWithBar(runner, bar, QStringLiteral("Processing: a.txt")), -2147221451);
+    EXPECT_EQ(runWithBar(runner, bar, QStringLiteral("Processing: a.txt")), -2147221451);
     EXPECT_EQ(runner.polls, 0);
     EXPECT_TRUE(bar.textsSet.isEmpty());
     EXPECT_TRUE(bar.valuesSet.empty());
@@ -72,9 +72,9 @@ TEST(RunAndWait, StartFailureGivesTheNegativeErrorResultWithoutWaiting)
 
 TEST(RunAndWait, StartFailureResultAddsTheNumberTo0x80040000)
 {
-    EXPECT_EQ(engine::StartFailureResult(0), -2147221504);
-    EXPECT_EQ(engine::StartFailureResult(53), -2147221504 + 53);
-    EXPECT_EQ(engine::StartFailureResult(70), -2147221504 + 70);
+    EXPECT_EQ(engine::startFailureResult(0), -2147221504);
+    EXPECT_EQ(engine::startFailureResult(53), -2147221504 + 53);
+    EXPECT_EQ(engine::startFailureResult(70), -2147221504 + 70);
 }
 
 TEST(RunAndWaitWithProgress, ShortWaitLeavesTheBarAndRestoresTheCaption)
@@ -82,7 +82,7 @@ TEST(RunAndWaitWithProgress, ShortWaitLeavesTheBarAndRestoresTheCaption)
     FakeProcessRunner runner;
     runner.pollsUntilEnd = 49;
     FakeProgressBar bar;
-    EXPECT_EQ(RunWithBar(runner, bar, QStringLiteral("Processing: a.txt")), 0);
+    EXPECT_EQ(runWithBar(runner, bar, QStringLiteral("Processing: a.txt")), 0);
     EXPECT_TRUE(bar.valuesSet.empty());
     EXPECT_EQ(bar.textsSet, QStringList({QStringLiteral("Processing: a.txt")}));
 }
@@ -92,7 +92,7 @@ TEST(RunAndWaitWithProgress, LongWaitCountsAndMovesTheBarThenRestoresTheCaption)
     FakeProcessRunner runner;
     runner.pollsUntilEnd = 360;
     FakeProgressBar bar;
-    RunWithBar(runner, bar, QString());
+    runWithBar(runner, bar, QString());
     EXPECT_EQ(bar.valuesSet, std::vector<int>({50, 52, 54}));
     EXPECT_EQ(bar.textsSet.size(), 360 - 49 + 1);
     EXPECT_EQ(bar.textsSet.at(bar.textsSet.size() - 2), QStringLiteral("Please wait.. 310"));

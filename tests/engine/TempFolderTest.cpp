@@ -16,7 +16,7 @@ using engine::TempEnvironment;
 
 namespace {
 
-mode_t ModeOf(const QString& path)
+mode_t modeOf(const QString& path)
 {
     struct stat info
     {
@@ -26,7 +26,7 @@ mode_t ModeOf(const QString& path)
     return info.st_mode & 07777;
 }
 
-bool IsPrivateFolderOfTheUser(const QString& path)
+bool isPrivateFolderOfTheUser(const QString& path)
 {
     struct stat info
     {
@@ -36,53 +36,53 @@ bool IsPrivateFolderOfTheUser(const QString& path)
            info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
 }
 
-bool MakeFolder(const QString& path, mode_t mode)
+bool makeFolder(const QString& path, mode_t mode)
 {
     const QByteArray name = QFile::encodeName(path);
     return mkdir(name.constData(), mode) == 0 && chmod(name.constData(), mode) == 0;
 }
 
-bool IsEmptyFolder(const QString& path)
+bool isEmptyFolder(const QString& path)
 {
     return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                               QDir::System);
 }
 
-TEST(TempFolder, IsAPrivateFolderOfTheUserInsideTemp)
+TEST(tempFolder, IsAPrivateFolderOfTheUserInsideTemp)
 {
     TempEnvironment temp;
-    EXPECT_EQ(engine::TempFolder(), temp.privateFolder());
-    EXPECT_EQ(ModeOf(temp.privateFolder()), 0700u);
-    EXPECT_EQ(engine::ProgramFolder(),
+    EXPECT_EQ(engine::tempFolder(), temp.privateFolder());
+    EXPECT_EQ(modeOf(temp.privateFolder()), 0700u);
+    EXPECT_EQ(engine::programFolder(),
               temp.privateFolder() + QStringLiteral("/run-") + QString::number(getpid()));
-    EXPECT_EQ(engine::DeployedTransformerPath(),
-              engine::ProgramFolder() + QStringLiteral("/DavadovuDiDuzid"));
+    EXPECT_EQ(engine::deployedTransformerPath(),
+              engine::programFolder() + QStringLiteral("/DavadovuDiDuzid"));
 }
 
-TEST(TempFolder, KeepsAnExistingPrivateFolderAndItsFiles)
+TEST(tempFolder, KeepsAnExistingPrivateFolderAndItsFiles)
 {
     TempEnvironment temp;
-    const QString folder = engine::TempFolder();
+    const QString folder = engine::tempFolder();
     QFile kept(folder + QStringLiteral("/kept.txt"));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.close();
-    EXPECT_EQ(engine::TempFolder(), folder);
+    EXPECT_EQ(engine::tempFolder(), folder);
     EXPECT_TRUE(kept.exists());
 }
 
-TEST(TempFolder, FallsBackToTmpdirWhenTempIsEmpty)
+TEST(tempFolder, FallsBackToTmpdirWhenTempIsEmpty)
 {
     TempEnvironment temp;
     QTemporaryDir other;
     qputenv("TEMP", QByteArray());
     const QByteArray oldTmpdir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(other.path()));
-    const QString folder = engine::TempFolder();
+    const QString folder = engine::tempFolder();
     qputenv("TMPDIR", oldTmpdir);
     EXPECT_EQ(QFileInfo(folder).path(), other.path());
 }
 
-TEST(TempFolder, UsesTheRuntimeFolderOnlyWhenItIsPrivate)
+TEST(tempFolder, UsesTheRuntimeFolderOnlyWhenItIsPrivate)
 {
     struct Case
     {
@@ -92,13 +92,13 @@ TEST(TempFolder, UsesTheRuntimeFolderOnlyWhenItIsPrivate)
     };
 
     const Case cases[] = {
-        {"private", [](const QString& runtime) { return MakeFolder(runtime, 0700); }, true},
+        {"private", [](const QString& runtime) { return makeFolder(runtime, 0700); }, true},
         {"readable by others",
-         [](const QString& runtime) { return MakeFolder(runtime, 0755); },
+         [](const QString& runtime) { return makeFolder(runtime, 0755); },
          false},
         {"link to a private folder",
          [](const QString& runtime) {
-             return MakeFolder(runtime + QStringLiteral("-real"), 0700) &&
+             return makeFolder(runtime + QStringLiteral("-real"), 0700) &&
                     QFile::link(runtime + QStringLiteral("-real"), runtime);
          },
          false},
@@ -110,7 +110,7 @@ TEST(TempFolder, UsesTheRuntimeFolderOnlyWhenItIsPrivate)
         const QString runtime = temp.base() + QStringLiteral("/runtime");
         ASSERT_TRUE(c.make(runtime));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        EXPECT_EQ(engine::TempFolder(), c.used ? runtime : temp.privateFolder());
+        EXPECT_EQ(engine::tempFolder(), c.used ? runtime : temp.privateFolder());
     }
 }
 
@@ -122,7 +122,7 @@ struct Planting
 };
 
 const Planting NotAPrivateFolder[] = {
-    {"folder open to all", [](const QString& folder) { return MakeFolder(folder, 0777); }},
+    {"folder open to all", [](const QString& folder) { return makeFolder(folder, 0777); }},
     {"plain file",
      [](const QString& folder) {
          QFile file(folder);
@@ -130,7 +130,7 @@ const Planting NotAPrivateFolder[] = {
      }},
     {"link to a folder open to all",
      [](const QString& folder) {
-         return MakeFolder(folder + QStringLiteral("-theirs"), 0777) &&
+         return makeFolder(folder + QStringLiteral("-theirs"), 0777) &&
                 QFile::link(folder + QStringLiteral("-theirs"), folder);
      }},
 };
@@ -138,7 +138,7 @@ const Planting NotAPrivateFolder[] = {
 // Plants at the private folder's name in a shared temporary folder with `asWhom`, then expects a
 // private folder of the user's own next to it, the same for the whole run, and the planting
 // untouched.
-void ExpectPassedOver(const Planting& planting,
+void expectPassedOver(const Planting& planting,
                       const std::function<bool(const std::function<bool()>&)>& asWhom)
 {
     SCOPED_TRACE(planting.name);
@@ -147,44 +147,44 @@ void ExpectPassedOver(const Planting& planting,
     const QString planted = temp.privateFolder();
     ASSERT_TRUE(asWhom([&] { return planting.plant(planted); }));
 
-    const QString folder = engine::TempFolder();
+    const QString folder = engine::tempFolder();
     EXPECT_TRUE(folder.startsWith(planted + QStringLiteral("-"))) << folder.toStdString();
-    EXPECT_TRUE(IsPrivateFolderOfTheUser(folder));
-    EXPECT_EQ(engine::TempFolder(), folder) << "one folder for the whole run";
+    EXPECT_TRUE(isPrivateFolderOfTheUser(folder));
+    EXPECT_EQ(engine::tempFolder(), folder) << "one folder for the whole run";
     QFile file(folder + QStringLiteral("/text.txt"));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_TRUE(QFileInfo(planted).isFile() || IsEmptyFolder(planted));
+    EXPECT_TRUE(QFileInfo(planted).isFile() || isEmptyFolder(planted));
 }
 
-bool AsThisUser(const std::function<bool()>& work)
+bool asThisUser(const std::function<bool()>& work)
 {
     return work();
 }
 
 } // namespace
 
-TEST(TempFolder, PassesOverWhatIsNotAPrivateFolder)
+TEST(tempFolder, PassesOverWhatIsNotAPrivateFolder)
 {
     for (const Planting& planting : NotAPrivateFolder) {
-        ExpectPassedOver(planting, AsThisUser);
+        expectPassedOver(planting, asThisUser);
     }
 }
 
 // Another local user makes our folder's name first in the shared temporary folder.
-TEST(TempFolder, PassesOverWhatAnotherUserPlanted)
+TEST(tempFolder, PassesOverWhatAnotherUserPlanted)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root can act as another user";
     }
     for (const Planting& planting : NotAPrivateFolder) {
-        ExpectPassedOver(planting, engine::AsAnotherUser);
+        expectPassedOver(planting, engine::asAnotherUser);
     }
-    ExpectPassedOver(
-        {"their private folder", [](const QString& folder) { return MakeFolder(folder, 0700); }},
-        engine::AsAnotherUser);
+    expectPassedOver(
+        {"their private folder", [](const QString& folder) { return makeFolder(folder, 0700); }},
+        engine::asAnotherUser);
 }
 
-TEST(TempFolder, TheFolderForThisRunGoesWhenTheProgramEnds)
+TEST(tempFolder, TheFolderForThisRunGoesWhenTheProgramEnds)
 {
     TempEnvironment temp;
     QFile planted(temp.privateFolder());
@@ -193,7 +193,7 @@ TEST(TempFolder, TheFolderForThisRunGoesWhenTheProgramEnds)
     ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
     if (child == 0) {
-        const QByteArray folder = QFile::encodeName(engine::TempFolder());
+        const QByteArray folder = QFile::encodeName(engine::tempFolder());
         const bool told =
             write(report[1], folder.constData(), size_t(folder.size())) == folder.size();
         std::exit(told ? 0 : 1);
@@ -210,7 +210,7 @@ TEST(TempFolder, TheFolderForThisRunGoesWhenTheProgramEnds)
     EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
 }
 
-TEST(TempFolder, SaysSoWhenNoFolderServes)
+TEST(tempFolder, SaysSoWhenNoFolderServes)
 {
     TempEnvironment temp;
     const QString missing = temp.base() + QStringLiteral("/missing");
@@ -219,7 +219,7 @@ TEST(TempFolder, SaysSoWhenNoFolderServes)
     ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName()));
     try {
-        engine::TempFolder();
+        engine::tempFolder();
         ADD_FAILURE() << "accepted";
     } catch (const common::AppError& error) {
         EXPECT_EQ(error.number(), common::AppError::PermissionDenied);

@@ -30,13 +30,13 @@ const QString Sample =
 const QString SampleConverted =
     QStringLiteral("Pokemon becomes Pokemon and Oland becomes Oland\r\n");
 
-QByteArray ReadBytes(const QString& path)
+QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -44,30 +44,30 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // Plays a transformer that writes `output` to the output path it is given.
-void WritesOutput(FakeProcessRunner& runner, const QByteArray& output)
+void writesOutput(FakeProcessRunner& runner, const QByteArray& output)
 {
     runner.onStart = [output](const QString&, const QStringList& arguments) {
-        WriteBytes(arguments.at(1), output);
+        writeBytes(arguments.at(1), output);
     };
 }
 
-bool IsEmptyFolder(const QString& path)
+bool isEmptyFolder(const QString& path)
 {
     return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                               QDir::System);
 }
 
-bool MakeFolderOpenToAll(const QString& path)
+bool makeFolderOpenToAll(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     return mkdir(name.constData(), 0777) == 0 && chmod(name.constData(), 0777) == 0;
 }
 
 // One whole conversion with the real transformer, as the main window makes it.
-QString ConvertForReal(const QString& text)
+QString convertForReal(const QString& text)
 {
-    engine::DeployTransformer(engine::EmbeddedTransformer());
-    const auto removeTransformer = qScopeGuard([] { engine::RemoveDeployedTransformer(); });
+    engine::deployTransformer(engine::embeddedTransformer());
+    const auto removeTransformer = qScopeGuard([] { engine::removeDeployedTransformer(); });
     engine::QProcessRunner runner;
     TempTextFiles files;
     files.writeInput(text);
@@ -111,15 +111,15 @@ TEST(TempTextFiles, CarriesTheTextThroughTheInputAndOutputFiles)
     TempEnvironment temp;
     FakeProcessRunner runner;
     runner.status = 0;
-    WritesOutput(runner, "Pokemon\r\n");
+    writesOutput(runner, "Pokemon\r\n");
     {
         TempTextFiles files;
         files.writeInput(QString::fromUtf8("Pok\xC3\xA9mon"));
         EXPECT_TRUE(files.inputPath().startsWith(temp.privateFolder() + u'/'));
-        EXPECT_EQ(ReadBytes(files.inputPath()), QByteArray("Pok\xC3\xA9mon\r\n"));
+        EXPECT_EQ(readBytes(files.inputPath()), QByteArray("Pok\xC3\xA9mon\r\n"));
         ASSERT_TRUE(files.inputExists());
         EXPECT_EQ(files.runTransformer(runner), 0);
-        EXPECT_EQ(runner.startedProgram, engine::DeployedTransformerPath());
+        EXPECT_EQ(runner.startedProgram, engine::deployedTransformerPath());
         EXPECT_EQ(runner.startedArguments, QStringList({files.inputPath(), files.outputPath()}));
         EXPECT_EQ(runner.startedWindowStyle, 0);
         files.removeInput();
@@ -127,7 +127,7 @@ TEST(TempTextFiles, CarriesTheTextThroughTheInputAndOutputFiles)
         EXPECT_EQ(files.readOutput(), QStringLiteral("Pokemon\r\n"));
         files.removeOutput();
     }
-    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+    EXPECT_TRUE(isEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, AMissingOutputIsReportedAbsent)
@@ -159,13 +159,13 @@ TEST(TempTextFiles, EveryConversionHasFilesOfItsOwn)
     TempEnvironment temp;
     TempTextFiles first;
     first.writeInput(QStringLiteral("first text"));
-    WriteBytes(first.outputPath(), "first result\r\n");
+    writeBytes(first.outputPath(), "first result\r\n");
     TempTextFiles second;
     second.writeInput(QStringLiteral("second text"));
     EXPECT_NE(second.inputPath(), first.inputPath());
     EXPECT_NE(second.outputPath(), first.outputPath());
     EXPECT_FALSE(second.outputExists());
-    EXPECT_EQ(ReadBytes(first.inputPath()), QByteArray("first text\r\n"));
+    EXPECT_EQ(readBytes(first.inputPath()), QByteArray("first text\r\n"));
     EXPECT_EQ(first.readOutput(), QStringLiteral("first result\r\n"));
 }
 
@@ -174,20 +174,20 @@ TEST(TempTextFiles, NothingStaysBehindAfterAFailedRun)
     TempEnvironment temp;
     FakeProcessRunner runner;
     runner.status = 1;
-    WritesOutput(runner, "half a result");
+    writesOutput(runner, "half a result");
     {
         TempTextFiles files;
         files.writeInput(QStringLiteral("text"));
         files.runTransformer(runner);
     }
-    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+    EXPECT_TRUE(isEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, TheDeployedTransformerStripsTheAccents)
 {
     TempEnvironment temp;
-    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
-    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+    EXPECT_EQ(convertForReal(Sample), SampleConverted);
+    EXPECT_TRUE(isEmptyFolder(temp.privateFolder()));
 }
 
 // Two copies of the program convert at the same moment: each gets its own result.
@@ -207,7 +207,7 @@ TEST(TempTextFiles, TwoProgramsConvertAtOnce)
             char ignored = 0;
             // Both start when the test closes the pipe.
             const bool started = read(go[0], &ignored, 1) == 0;
-            _exit(started && ConvertForReal(texts[i]) == expected[i] ? 0 : 1);
+            _exit(started && convertForReal(texts[i]) == expected[i] ? 0 : 1);
         }
         ASSERT_GT(children[i], 0);
     }
@@ -218,15 +218,15 @@ TEST(TempTextFiles, TwoProgramsConvertAtOnce)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+    EXPECT_TRUE(isEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, AFolderOpenToAllGetsNoTextAndBlocksNothing)
 {
     TempEnvironment temp;
-    ASSERT_TRUE(MakeFolderOpenToAll(temp.privateFolder()));
-    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
-    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+    ASSERT_TRUE(makeFolderOpenToAll(temp.privateFolder()));
+    EXPECT_EQ(convertForReal(Sample), SampleConverted);
+    EXPECT_TRUE(isEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, AFolderAnotherUserPlantedGetsNoTextAndBlocksNothing)
@@ -236,9 +236,9 @@ TEST(TempTextFiles, AFolderAnotherUserPlantedGetsNoTextAndBlocksNothing)
     }
     TempEnvironment temp;
     ASSERT_EQ(chmod(QFile::encodeName(temp.base()).constData(), 01777), 0);
-    ASSERT_TRUE(engine::AsAnotherUser([&] { return MakeFolderOpenToAll(temp.privateFolder()); }));
-    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
-    EXPECT_TRUE(IsEmptyFolder(temp.privateFolder()));
+    ASSERT_TRUE(engine::asAnotherUser([&] { return makeFolderOpenToAll(temp.privateFolder()); }));
+    EXPECT_EQ(convertForReal(Sample), SampleConverted);
+    EXPECT_TRUE(isEmptyFolder(temp.privateFolder()));
 }
 
 TEST(TempTextFiles, ATemporaryFolderThatRunsNoProgramsIsPassedOver)
@@ -253,6 +253,6 @@ TEST(TempTextFiles, ATemporaryFolderThatRunsNoProgramsIsPassedOver)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     }
     qputenv("TEMP", QFile::encodeName(noexec));
-    EXPECT_EQ(engine::TempFolder(), temp.cacheHome() + QStringLiteral("/quillstrip"));
-    EXPECT_EQ(ConvertForReal(Sample), SampleConverted);
+    EXPECT_EQ(engine::tempFolder(), temp.cacheHome() + QStringLiteral("/quillstrip"));
+    EXPECT_EQ(convertForReal(Sample), SampleConverted);
 }

@@ -32,7 +32,7 @@ struct FileState
     bool regular = false;
 };
 
-FileState StateOf(const QString& path)
+FileState stateOf(const QString& path)
 {
     FileState state;
 
@@ -54,7 +54,7 @@ FileState StateOf(const QString& path)
     return state;
 }
 
-bool Plant(const QString& path, const QByteArray& bytes, mode_t mode)
+bool plant(const QString& path, const QByteArray& bytes, mode_t mode)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
@@ -63,9 +63,9 @@ bool Plant(const QString& path, const QByteArray& bytes, mode_t mode)
 
 // The deployed file holds the embedded bytes, it is the user's own and only the user may touch
 // it, and it runs (the stand-in program exits with 4).
-void ExpectDeployedAndRunnable(const QString& path)
+void expectDeployedAndRunnable(const QString& path)
 {
-    const FileState state = StateOf(path);
+    const FileState state = stateOf(path);
     EXPECT_TRUE(state.regular);
     EXPECT_EQ(state.bytes, Embedded);
     EXPECT_EQ(state.mode, 0700u);
@@ -79,22 +79,22 @@ void ExpectDeployedAndRunnable(const QString& path)
 TEST(TransformerDeployment, WritesTheTransformerRunnableByTheUserOnly)
 {
     TempEnvironment temp;
-    engine::DeployTransformer(Embedded);
-    ExpectDeployedAndRunnable(engine::DeployedTransformerPath());
-    engine::RemoveDeployedTransformer();
+    engine::deployTransformer(Embedded);
+    expectDeployedAndRunnable(engine::deployedTransformerPath());
+    engine::removeDeployedTransformer();
 }
 
 TEST(TransformerDeployment, KeepsAnIdenticalCopyOfTheUsersOwn)
 {
     TempEnvironment temp;
-    engine::DeployTransformer(Embedded);
-    const FileState before = StateOf(engine::DeployedTransformerPath());
-    engine::DeployTransformer(Embedded);
-    const FileState after = StateOf(engine::DeployedTransformerPath());
+    engine::deployTransformer(Embedded);
+    const FileState before = stateOf(engine::deployedTransformerPath());
+    engine::deployTransformer(Embedded);
+    const FileState after = stateOf(engine::deployedTransformerPath());
     EXPECT_EQ(after.inode, before.inode);
     EXPECT_EQ(after.bytes, Embedded);
-    engine::RemoveDeployedTransformer();
-    engine::RemoveDeployedTransformer();
+    engine::removeDeployedTransformer();
+    engine::removeDeployedTransformer();
 }
 
 TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
@@ -107,56 +107,56 @@ TEST(TransformerDeployment, ReplacesAnythingElseFoundThere)
 
     const Case cases[] = {
         {"other content",
-         [](const QString& path) { return Plant(path, "#!/bin/sh\nexit 9\n", 0700); }},
+         [](const QString& path) { return plant(path, "#!/bin/sh\nexit 9\n", 0700); }},
         {"longer content",
-         [](const QString& path) { return Plant(path, Embedded + "exit 9\n", 0700); }},
+         [](const QString& path) { return plant(path, Embedded + "exit 9\n", 0700); }},
         {"same bytes, writable by others",
-         [](const QString& path) { return Plant(path, Embedded, 0777); }},
+         [](const QString& path) { return plant(path, Embedded, 0777); }},
         {"same bytes, not runnable",
-         [](const QString& path) { return Plant(path, Embedded, 0600); }},
+         [](const QString& path) { return plant(path, Embedded, 0600); }},
         {"symbolic link to the same bytes",
          [](const QString& path) {
              const QString real = path + QStringLiteral(".real");
-             return Plant(real, Embedded, 0700) && QFile::link(real, path);
+             return plant(real, Embedded, 0700) && QFile::link(real, path);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempEnvironment temp;
-        const QString path = engine::DeployedTransformerPath();
-        QDir().mkpath(engine::ProgramFolder());
+        const QString path = engine::deployedTransformerPath();
+        QDir().mkpath(engine::programFolder());
         ASSERT_TRUE(c.plant(path));
-        engine::DeployTransformer(Embedded);
-        ExpectDeployedAndRunnable(path);
-        engine::RemoveDeployedTransformer();
+        engine::deployTransformer(Embedded);
+        expectDeployedAndRunnable(path);
+        engine::removeDeployedTransformer();
     }
 }
 
 TEST(TransformerDeployment, ReplacesTheSameBytesOwnedBySomeoneElse)
 {
     TempEnvironment temp;
-    const QString path = engine::DeployedTransformerPath();
-    QDir().mkpath(engine::ProgramFolder());
-    ASSERT_TRUE(Plant(path, Embedded, 0755));
+    const QString path = engine::deployedTransformerPath();
+    QDir().mkpath(engine::programFolder());
+    ASSERT_TRUE(plant(path, Embedded, 0755));
     if (chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
         GTEST_SKIP() << "only root may hand a file to another user";
-    engine::DeployTransformer(Embedded);
-    ExpectDeployedAndRunnable(path);
-    engine::RemoveDeployedTransformer();
+    engine::deployTransformer(Embedded);
+    expectDeployedAndRunnable(path);
+    engine::removeDeployedTransformer();
 }
 
 TEST(TransformerDeployment, ReportsWhatCannotBeReplaced)
 {
     TempEnvironment temp;
-    const QString path = engine::DeployedTransformerPath();
+    const QString path = engine::deployedTransformerPath();
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
     try {
-        engine::DeployTransformer(Embedded);
+        engine::deployTransformer(Embedded);
         ADD_FAILURE() << "deployed over a folder";
     } catch (const common::AppError& error) {
         EXPECT_TRUE(error.description().contains(path));
     }
-    engine::RemoveDeployedTransformer();
+    engine::removeDeployedTransformer();
 }
 
 TEST(TransformerDeployment, NeverPlacesItInAFolderThatIsNotPrivate)
@@ -164,42 +164,42 @@ TEST(TransformerDeployment, NeverPlacesItInAFolderThatIsNotPrivate)
     TempEnvironment temp;
     ASSERT_EQ(mkdir(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
     ASSERT_EQ(chmod(QFile::encodeName(temp.privateFolder()).constData(), 0777), 0);
-    engine::DeployTransformer(Embedded);
+    engine::deployTransformer(Embedded);
     EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
-    EXPECT_FALSE(engine::DeployedTransformerPath().startsWith(temp.privateFolder() + u'/'));
-    EXPECT_EQ(StateOf(engine::DeployedTransformerPath()).bytes, Embedded);
-    engine::RemoveDeployedTransformer();
+    EXPECT_FALSE(engine::deployedTransformerPath().startsWith(temp.privateFolder() + u'/'));
+    EXPECT_EQ(stateOf(engine::deployedTransformerPath()).bytes, Embedded);
+    engine::removeDeployedTransformer();
 }
 
 TEST(TransformerDeployment, RemovalIsSilentAndComplete)
 {
     TempEnvironment temp;
-    engine::RemoveDeployedTransformer();
-    engine::DeployTransformer(Embedded);
-    engine::RemoveDeployedTransformer();
-    EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
+    engine::removeDeployedTransformer();
+    engine::deployTransformer(Embedded);
+    engine::removeDeployedTransformer();
+    EXPECT_FALSE(QFile::exists(engine::deployedTransformerPath()));
     EXPECT_TRUE(QDir(temp.privateFolder()).isEmpty());
 }
 
 TEST(TransformerDeployment, TheEmbeddedTransformerRunsOnceDeployed)
 {
     TempEnvironment temp;
-    engine::DeployTransformer(engine::EmbeddedTransformer());
+    engine::deployTransformer(engine::embeddedTransformer());
     engine::QProcessRunner runner;
     // Started without files, the transformer touches nothing and ends with status 0.
-    EXPECT_EQ(engine::RunAndWait(runner, engine::DeployedTransformerPath(), {}, 0), 0);
-    engine::RemoveDeployedTransformer();
+    EXPECT_EQ(engine::RunAndWait(runner, engine::deployedTransformerPath(), {}, 0), 0);
+    engine::removeDeployedTransformer();
 }
 
 TEST(TransformerDeployment, StaysWhileAnotherCommandStillUsesIt)
 {
     TempEnvironment temp;
-    engine::DeployTransformer(Embedded); // one window's conversion
-    engine::DeployTransformer(Embedded); // the other window's, started meanwhile
-    engine::RemoveDeployedTransformer();
-    EXPECT_EQ(StateOf(engine::DeployedTransformerPath()).bytes, Embedded);
-    engine::RemoveDeployedTransformer();
-    EXPECT_FALSE(QFile::exists(engine::DeployedTransformerPath()));
+    engine::deployTransformer(Embedded); // one window's conversion
+    engine::deployTransformer(Embedded); // the other window's, started meanwhile
+    engine::removeDeployedTransformer();
+    EXPECT_EQ(stateOf(engine::deployedTransformerPath()).bytes, Embedded);
+    engine::removeDeployedTransformer();
+    EXPECT_FALSE(QFile::exists(engine::deployedTransformerPath()));
 }
 
 TEST(TransformerDeployment, AFolderTheUserCannotWriteGivesAnErrorAndNothingToRun)
@@ -213,14 +213,14 @@ TEST(TransformerDeployment, AFolderTheUserCannotWriteGivesAnErrorAndNothingToRun
             _exit(10);
         }
         try {
-            const QByteArray folder = QFile::encodeName(engine::TempFolder());
+            const QByteArray folder = QFile::encodeName(engine::tempFolder());
             if (chmod(folder.constData(), 0500) != 0) {
                 _exit(11);
             }
-            engine::DeployTransformer(Embedded);
+            engine::deployTransformer(Embedded);
             _exit(12);
         } catch (const common::AppError&) {
-            _exit(QFile::exists(engine::DeployedTransformerPath()) ? 13 : 0);
+            _exit(QFile::exists(engine::deployedTransformerPath()) ? 13 : 0);
         }
     }
     ASSERT_GT(child, 0);

@@ -147,7 +147,7 @@ MessageAnswer ScriptedUiServices::messageBox(const QString& text,
 {
     log(QStringLiteral("messageBox"),
         {text,
-         title.isEmpty() ? common::ApplicationTitle() : title,
+         title.isEmpty() ? common::applicationTitle() : title,
          iconName(icon),
          buttonsName(buttons)});
     const auto answer = takeAnswer(QStringLiteral("messageBox"));
@@ -159,7 +159,7 @@ std::optional<QString> ScriptedUiServices::inputBox(const QString& prompt,
                                                     const QString& proposedAnswer)
 {
     log(QStringLiteral("inputBox"),
-        {prompt, title.isEmpty() ? common::ApplicationTitle() : title, proposedAnswer});
+        {prompt, title.isEmpty() ? common::applicationTitle() : title, proposedAnswer});
     const auto answer = takeAnswer(QStringLiteral("inputBox"));
     if (!answer || answer->cancelled)
         return std::nullopt;

@@ -86,15 +86,15 @@ void BatchRun::start()
             {
                 {104,
                  [&] {
-                     common::HandlePendingEvents();
+                     common::handlePendingEvents();
                      setPointer(Pointer::Busy);
                  }},
-                {106, [&] { transformer = engine::EmbeddedTransformer(); }},
-                {108, [&] { deployFailure = engine::TryDeployTransformer(transformer); }},
+                {106, [&] { transformer = engine::embeddedTransformer(); }},
+                {108, [&] { deployFailure = engine::tryDeployTransformer(transformer); }},
                 {110,
                  [&] {
                      if (deployFailure.isEmpty())
-                         m_program = engine::DeployedTransformerPath();
+                         m_program = engine::deployedTransformerPath();
                  }},
                 {112,
                  [&] {
@@ -103,7 +103,7 @@ void BatchRun::start()
                          finished = convertAll(run, fileCount);
                      }
                  }},
-                {140, [&] { engine::RemoveDeployedTransformer(); }},
+                {140, [&] { engine::removeDeployedTransformer(); }},
                 {142, [&] { setPointer(Pointer::Default); }},
                 {144, [&] { m_parts.progressBar.setValue(0); }},
                 {146, [&] { m_parts.progressBar.setText(QStringLiteral("Progress Bar")); }},
@@ -178,7 +178,7 @@ std::optional<EntryConversion> BatchRun::prepareEntry(const common::HandlerRunne
     // Removal refuses while the run shows the busy cursor, but an entry may still be gone.
     if (position > m_parts.list.count())
         return std::nullopt;
-    const QChar separator = common::NativeSeparator();
+    const QChar separator = common::nativeSeparator();
     const OutputLocation& output = m_parts.output;
     QString input;
     QString name;
@@ -189,7 +189,7 @@ std::optional<EntryConversion> BatchRun::prepareEntry(const common::HandlerRunne
              input = m_parts.list.at(position - 1);
              name = common::FileNameOf(input);
          }},
-        {120, [&] { common::HandlePendingEvents(); }},
+        {120, [&] { common::handlePendingEvents(); }},
         {122, [&] { m_ui.setPointer(&m_parts.window, Pointer::Busy); }},
         common::ifThen(124,
                        [&] { return output.toChosenFolder(); },
@@ -231,7 +231,7 @@ void BatchRun::startEntry(const common::HandlerRunner& run,
                  }
                  const engine::ProcessRunner& runner = m_pool->runner(slot);
                  failure =
-                     entry.finish(engine::StartFailureResult(runner.startErrorNumber()), runner);
+                     entry.finish(engine::startFailureResult(runner.startErrorNumber()), runner);
              } catch (const common::AppError& error) {
                  failure = error.description();
              }
@@ -277,16 +277,16 @@ void BatchRun::showWaitFeedback(int fileCount)
 // A FIFO, socket, device or folder would keep the transformer waiting or fail it: not converted.
 bool BatchRun::isConvertible(int position, const QString& input)
 {
-    if (!IsSpecialFile(input))
+    if (!isSpecialFile(input))
         return true;
-    noteFailure(position, input, NotRegularFileReason());
+    noteFailure(position, input, notRegularFileReason());
     return false;
 }
 
 // Each file not converted, as "<path>: <reason>", the path shown as the list shows it.
 void BatchRun::noteFailure(int position, const QString& input, const QString& reason)
 {
-    m_failures[position] = ShownPath(input) + QStringLiteral(": ") + reason;
+    m_failures[position] = shownPath(input) + QStringLiteral(": ") + reason;
 }
 
 // "Done." when every file was converted; otherwise how many failed, naming the first few.
@@ -303,7 +303,7 @@ void BatchRun::showOutcome(int fileCount)
     QStringList lines;
     for (const auto& [position, line] : m_failures)
         lines.append(line);
-    text += FirstFewLines(lines);
+    text += firstFewLines(lines);
     m_ui.messageBox(text, common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 

@@ -15,9 +15,9 @@ EntryConversion::EntryConversion(int position, QString input, QString result)
     : m_position(position)
     , m_input(std::move(input))
     , m_result(std::move(result))
-    , m_inputKey(FileKey(m_input))
-    , m_resultKey(FileKey(m_result))
-    , m_inPlace(IsSameFile(m_input, m_result))
+    , m_inputKey(fileKey(m_input))
+    , m_resultKey(fileKey(m_result))
+    , m_inPlace(isSameFile(m_input, m_result))
     , m_resultModifiedBefore(QFileInfo(m_result).lastModified())
 {}
 
@@ -32,7 +32,7 @@ QStringList EntryConversion::transformerArguments()
     if (!m_inPlace)
         return {m_input, m_result};
     m_result = QFileInfo(m_input).canonicalFilePath();
-    m_converted = CreateTempFileBeside(m_result);
+    m_converted = createTempFileBeside(m_result);
     return {m_input, m_converted};
 }
 
@@ -49,7 +49,7 @@ QString EntryConversion::finish(qint32 status, const engine::ProcessRunner& runn
                    : QStringLiteral("no result was written to ") + m_result;
     }
     try {
-        ReplaceWithConverted(m_converted, m_result);
+        replaceWithConverted(m_converted, m_result);
         return {};
     } catch (const common::AppError& error) {
         removeConverted();

@@ -36,7 +36,7 @@ QStringList FileCommands::withoutUnreadableNames(QStringList paths) const
     QStringList shown;
     for (const QString& path : std::as_const(paths)) {
         if (unreadable(path))
-            shown.append(ShownPath(path));
+            shown.append(shownPath(path));
     }
     paths.removeIf(unreadable);
     m_folderCommands.reportUnreadableNames(shown);

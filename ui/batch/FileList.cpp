@@ -66,11 +66,11 @@ QVariant FileList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_shown)
         return {};
     if (role == Qt::DisplayRole)
-        return ShownPath(m_paths.at(index.row()));
+        return shownPath(m_paths.at(index.row()));
     // Rich text, so that a long path wraps instead of running off the screen.
     if (role == Qt::ToolTipRole)
         return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-            .arg(ShownPath(m_paths.at(index.row())).toHtmlEscaped());
+            .arg(shownPath(m_paths.at(index.row())).toHtmlEscaped());
     return {};
 }
 

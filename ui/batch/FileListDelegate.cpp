@@ -15,7 +15,7 @@ void FileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     const int margin =
         style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
     option->text =
-        ElidePathKeepingName(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
+        elidePathKeepingName(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
     option->textElideMode = Qt::ElideMiddle;
 }
 

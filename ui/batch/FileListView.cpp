@@ -70,10 +70,10 @@ void FileListView::dropEvent(QDropEvent* event)
         // The URL carries the name's bytes; toLocalFile() would turn unreadable ones into U+FFFD.
         const QByteArray native =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (const std::optional<QString> path = PathFromNative(native))
+        if (const std::optional<QString> path = pathFromNative(native))
             paths.append(*path);
         else
-            unreadable.append(ShownNativeName(native));
+            unreadable.append(shownNativeName(native));
     }
     event->acceptProposedAction();
     emit filesDropped(paths);

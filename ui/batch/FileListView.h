@@ -34,7 +34,7 @@ signals:
     // The mouse button went up: any drag is over.
     void released();
     void filesDropped(const QStringList& paths);
-    // Dropped files whose names the file-name encoding cannot read, shown as ShownNativeName does.
+    // Dropped files whose names the file-name encoding cannot read, shown as shownNativeName does.
     void unreadableNamesDropped(const QStringList& shownNames);
 
 protected:

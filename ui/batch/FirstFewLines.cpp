@@ -10,7 +10,7 @@ constexpr qsizetype LinesNamed = 5;
 
 } // namespace
 
-QString FirstFewLines(const QStringList& lines)
+QString firstFewLines(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines.first(std::min(LinesNamed, lines.size())))

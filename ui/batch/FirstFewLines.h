@@ -7,6 +7,6 @@ namespace batch {
 
 // The first few of `lines` (files not converted, names not added), one per line after a line
 // break each, then how many more there are, so a message box never outgrows the screen.
-QString FirstFewLines(const QStringList& lines);
+QString firstFewLines(const QStringList& lines);
 
 } // namespace batch

@@ -60,9 +60,9 @@ void FolderCommands::addAllFilesInFolder()
     runner({
         {100,
          [&] {
-             answer = ui.inputBox(ExtensionPrompt, {}, ReadSetting(settings, Extension));
+             answer = ui.inputBox(ExtensionPrompt, {}, readSetting(settings, Extension));
              if (answer && !answer->isEmpty())
-                 WriteSetting(settings, Extension, *answer);
+                 writeSetting(settings, Extension, *answer);
          }},
         {102,
          [&] {
@@ -73,7 +73,7 @@ void FolderCommands::addAllFilesInFolder()
          [&] {
              folder = ui.pickFolder(&m_parts.window,
                                     QStringLiteral("Please select folder:"),
-                                    ReadSetting(settings, LastFolder));
+                                    readSetting(settings, LastFolder));
          }},
         {106,
          [&] {
@@ -81,7 +81,7 @@ void FolderCommands::addAllFilesInFolder()
                  common::exitHandler();
          }},
         // Written out of sequence in the original handler, so reports of it have always said 334.
-        {334, [&] { WriteSetting(settings, LastFolder, folder); }},
+        {334, [&] { writeSetting(settings, LastFolder, folder); }},
         {112, [&] { ui.setPointer(&m_parts.window, common::Pointer::Busy); }},
         {114,
          [&] {
@@ -131,12 +131,12 @@ void FolderCommands::reportUnreadableNames(const QStringList& shownNames) const
         return;
     QStringList lines;
     for (const QString& name : shownNames)
-        lines.append(name + QStringLiteral(": ") + UnreadableNameReason());
+        lines.append(name + QStringLiteral(": ") + unreadableNameReason());
     const QString heading = shownNames.size() == 1
                                 ? QStringLiteral("1 file was not added:")
                                 : QStringLiteral("%1 files were not added:").arg(shownNames.size());
     m_parts.ui.messageBox(
-        heading + FirstFewLines(lines), common::MessageButtons::Ok, common::MessageIcon::Warning);
+        heading + firstFewLines(lines), common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 
 } // namespace batch

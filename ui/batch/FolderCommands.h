@@ -42,7 +42,7 @@ public:
     // A folder dropped onto the list: all files of its tree are appended.
     void addDroppedFolder(const QString& path);
     // Names the files that were not added because their names cannot be read (shown as
-    // ShownNativeName does), in one message; nothing when there are none.
+    // shownNativeName does), in one message; nothing when there are none.
     void reportUnreadableNames(const QStringList& shownNames) const;
 
 private:

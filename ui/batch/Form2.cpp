@@ -122,7 +122,7 @@ void Form2::buildFrames()
     Frame5 = makeControl<QGroupBox>(this, "Frame5", twipsRect(120, 4230, 7800, 1815));
     Frame5->setTitle(QStringLiteral("Save Option"));
     common::paintWhite(*Frame5);
-    common::InstallOptionButtonAccessibility();
+    common::installOptionButtonAccessibility();
     Option1 = makeControl<QRadioButton>(Frame5, "Option1", twipsRect(240, 300, 3615, 255));
     Option1->setText(QStringLiteral("Save results &to this folder:"));
     widenToCaption(Option1);
@@ -222,7 +222,7 @@ void Form2::Form_Load()
 {
     namespace keys = common::settings;
     const auto storedBoolean = [this](const common::SettingKey& key) {
-        return common::TextToBoolean(ReadSetting(m_settings, key));
+        return common::textToBoolean(readSetting(m_settings, key));
     };
     const QString handCursor = m_applicationFolder + QStringLiteral("/HAND-M.CUR");
     common::runHandler(
@@ -235,12 +235,12 @@ void Form2::Form_Load()
                            {{104, [&] { m_ui.loadCustomPointer(this, handCursor); }}}),
             {106,
              [&] {
-                 setWindowTitle(common::ProductName());
-                 setWindowIcon(resources::ProgramIcon());
+                 setWindowTitle(common::productName());
+                 setWindowIcon(resources::programIcon());
              }},
             {108, [&] { m_fileList.setColumnTitle(QStringLiteral("Text File(s)")); }},
             {110, [&] { ListView1->setColumnWidth(0, twips(7000)); }},
-            {112, [&] { Text1->setText(ReadSetting(m_settings, keys::Text1)); }},
+            {112, [&] { Text1->setText(readSetting(m_settings, keys::Text1)); }},
             {114, [&] { m_outputLocation->setOption1(storedBoolean(keys::Option1)); }},
             {116, [&] { m_outputLocation->setOption2(storedBoolean(keys::Option2)); }},
             // Frame3 follows Option1: the If at 118 and its branches at 120 and 122 as one step.

@@ -28,7 +28,7 @@ OutputLocation::OutputLocation(common::UiServices& ui,
 void OutputLocation::optionClicked(const QString& handlerName)
 {
     const auto storeState = [this](const common::SettingKey& key, const QRadioButton& option) {
-        WriteSetting(m_settings, key, common::BooleanToText(option.isChecked()));
+        writeSetting(m_settings, key, common::booleanToText(option.isChecked()));
     };
     common::runHandler(m_ui,
                        common::handlerLocation("Form2", handlerName),
@@ -43,7 +43,7 @@ void OutputLocation::folderTextChanged()
 {
     common::runHandler(m_ui,
                        common::handlerLocation("Form2", "Text1_Change"),
-                       {{100, [&] { WriteSetting(m_settings, Text1, m_controls.text1.text()); }}});
+                       {{100, [&] { writeSetting(m_settings, Text1, m_controls.text1.text()); }}});
 }
 
 void OutputLocation::pickFolder()
@@ -53,7 +53,7 @@ void OutputLocation::pickFolder()
         m_ui,
         common::handlerLocation("Form2", "PushButton9_Click"),
         {
-            {100, [&] { folder = ReadSetting(m_settings, LastFolderDot); }},
+            {100, [&] { folder = readSetting(m_settings, LastFolderDot); }},
             {102,
              [&] {
                  folder = m_ui.pickFolder(
@@ -64,10 +64,10 @@ void OutputLocation::pickFolder()
                  if (folder.isEmpty())
                      common::exitHandler();
              }},
-            {106, [&] { WriteSetting(m_settings, LastFolderDot, folder); }},
+            {106, [&] { writeSetting(m_settings, LastFolderDot, folder); }},
             {108,
              [&] {
-                 const QChar separator = common::NativeSeparator();
+                 const QChar separator = common::nativeSeparator();
                  m_controls.text1.setText(folder.endsWith(separator) ? folder : folder + separator);
              }},
         });

@@ -5,7 +5,7 @@
 
 namespace batch {
 
-QString ElidePathKeepingName(const QString& path, const QFontMetrics& metrics, int width)
+QString elidePathKeepingName(const QString& path, const QFontMetrics& metrics, int width)
 {
     if (metrics.horizontalAdvance(path) <= width)
         return path;

@@ -162,8 +162,8 @@ void Form1::Form_Load()
                            }),
             {110, [&] { MaybeOpenHomePage(m_ui, m_services.homePageRoll); }},
             // One line of three statements: each reports as 128, and a failure skips to the next.
-            {128, [&] { setWindowTitle(common::ProductName()); }},
-            {128, [&] { setWindowIcon(resources::ProgramIcon()); }},
+            {128, [&] { setWindowTitle(common::productName()); }},
+            {128, [&] { setWindowIcon(resources::programIcon()); }},
             {128, [&] { common::SetApplicationTitle(); }},
         });
 }

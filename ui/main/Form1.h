@@ -27,7 +27,7 @@ struct Form1Services
     common::UiServices& ui;
     engine::ProcessRunner& transformerRunner;
     QString applicationFolder;
-    PercentRoll homePageRoll = RandomPercentRoll();
+    PercentRoll homePageRoll = randomPercentRoll();
 };
 
 // The start-up window: the input box, the result box and the ten push buttons around them.

@@ -22,7 +22,7 @@ void ApplyMainSkin(QWidget& mainWindow, SkinFramework& skin, const QString& appl
     skin.applyWindow(mainWindow);
 }
 
-PercentRoll RandomPercentRoll()
+PercentRoll randomPercentRoll()
 {
     return [] { return QRandomGenerator::global()->bounded(1, 101); };
 }

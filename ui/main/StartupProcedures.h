@@ -22,7 +22,7 @@ void ApplyMainSkin(QWidget& mainWindow, SkinFramework& skin, const QString& appl
 using PercentRoll = std::function<int()>;
 
 // The draw a start uses: uniform over 1..100.
-PercentRoll RandomPercentRoll();
+PercentRoll randomPercentRoll();
 
 // One start in a hundred (a roll of 7) opens the maker's home page in the web browser.
 void MaybeOpenHomePage(common::UiServices& ui, const PercentRoll& roll);

@@ -24,12 +24,12 @@ static_assert(SaveDialogFlags == 2621953);
 
 } // namespace
 
-QString SampleText()
+QString sampleText()
 {
     return QStringLiteral("Pok\u00e9mon becomes Pokemon and \u00d6land becomes Oland");
 }
 
-QString TextFileFilter()
+QString textFileFilter()
 {
     return QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
 }
@@ -71,7 +71,7 @@ void TextCommands::loadTextFromFile()
                  m_commonDialog1.title.clear();
                  m_commonDialog1.flags = 0;
              }},
-            {102, [&] { m_commonDialog1.filter = TextFileFilter(); }},
+            {102, [&] { m_commonDialog1.filter = textFileFilter(); }},
             {104,
              [&] { m_commonDialog1.fileName = m_ui.openFileDialog(m_commonDialog1).value(0); }},
             {106,
@@ -91,7 +91,7 @@ void TextCommands::loadSample()
     common::runHandler(m_ui,
                        location("PushButton8_Click"),
                        {
-                           {100, [&] { m_window.Text1->setText(SampleText()); }},
+                           {100, [&] { m_window.Text1->setText(sampleText()); }},
                        });
 }
 
@@ -129,7 +129,7 @@ void TextCommands::saveResults()
             {106, [&] { m_commonDialog1.fileName.clear(); }},
             {108, [&] { m_commonDialog1.flags = SaveDialogFlags; }},
             {110, [&] { m_commonDialog1.title = QStringLiteral("Save"); }},
-            {112, [&] { m_commonDialog1.filter = TextFileFilter(); }},
+            {112, [&] { m_commonDialog1.filter = textFileFilter(); }},
             {114, [&] { m_commonDialog1.fileName = m_ui.saveFileDialog(m_commonDialog1); }},
             {116, [&] { fileName = m_commonDialog1.fileName; }},
             {118,

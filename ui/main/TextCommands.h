@@ -43,9 +43,9 @@ private:
 };
 
 // "Pokémon becomes Pokemon and Öland becomes Oland", the text of "Load Sample/Example Data".
-QString SampleText();
+QString sampleText();
 
 // The filter that both file commands give the dialog.
-QString TextFileFilter();
+QString textFileFilter();
 
 } // namespace mainwin

@@ -40,12 +40,12 @@ void TextCommands::startConversion()
                    [&] { return !m_window.Text1->text().isEmpty(); },
                    {
                        {106, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
-                       {108, [&] { transformer = engine::EmbeddedTransformer(); }},
+                       {108, [&] { transformer = engine::embeddedTransformer(); }},
                        // A transformer that cannot be placed is why the conversion failed:
                        // told once, at the end, and no text is written for it.
                        {110,
                         [&] {
-                            const QString reason = engine::TryDeployTransformer(transformer);
+                            const QString reason = engine::tryDeployTransformer(transformer);
                             deployed = reason.isEmpty();
                             if (!deployed)
                                 failure = reason;
@@ -83,7 +83,7 @@ void TextCommands::startConversion()
                                          }),
                               }),
                        {134, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
-                       {136, [&] { engine::RemoveDeployedTransformer(); }},
+                       {136, [&] { engine::removeDeployedTransformer(); }},
                        {138,
                         [&] {
                             if (failure.isEmpty()) {

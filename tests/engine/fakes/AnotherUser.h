@@ -10,7 +10,7 @@ inline constexpr uid_t AnotherUserId = 65534;
 
 /// Runs `work` in a child process as the user 65534 (a second local user) and tells whether it
 /// returned true. Only root can become another user: other callers get false without a child.
-inline bool AsAnotherUser(const std::function<bool()>& work)
+inline bool asAnotherUser(const std::function<bool()>& work)
 {
     if (geteuid() != 0) {
         return false;

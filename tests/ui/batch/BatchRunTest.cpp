@@ -147,7 +147,7 @@ void BatchRunTest::emptyListChangesNothing()
     QCOMPARE(h.ui.messageTexts(), QStringList{"No files added."});
     QVERIFY(h.ui.callsTo("setPointer").isEmpty());
     QCOMPARE(h.runner.starts, 0);
-    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+    QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
 }
 
 void BatchRunTest::missingOutputFolderStopsTheRun_data()
@@ -502,7 +502,7 @@ void BatchRunTest::closingTheWindowStopsEveryTransformer()
     QCOMPARE(h.runner.starts, 2);
     QCOMPARE(h.runner.stops, 2);
     QCOMPARE(h.ui.messageTexts(), QStringList());
-    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+    QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
     QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Default);
     for (const QString& input : inputs)
         QCOMPARE(readAll(input), QByteArray("original"));
@@ -550,7 +550,7 @@ void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
     QCOMPARE(h.runner.starts, 2);
     QCOMPARE(h.window->fileList().count(), 1);
     QCOMPARE(h.window->fileList().at(0), input);
-    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+    QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
     QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Default);
 }
 
@@ -575,7 +575,7 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     QCOMPARE(ui.messageTexts(), QStringList{"Done."});
     QCOMPARE(readAll(files.filePath("out/utf8.txt")), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(files.filePath("out/latin1.txt")), QByteArray("Garcon\r\n"));
-    QVERIFY(!QFile::exists(engine::DeployedTransformerPath()));
+    QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
 
     // Beside the originals: converted in place.
     ui.answerMessageBox();

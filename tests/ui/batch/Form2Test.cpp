@@ -161,7 +161,7 @@ void Form2Test::controlsHaveTheirCaptionsAndPlaces()
     Form2& window = h.open();
     auto* button = window.findChild<QPushButton*>(name);
     QVERIFY(button != nullptr);
-    QCOMPARE(common::CaptionWithoutMnemonic(button->text()), caption);
+    QCOMPARE(common::captionWithoutMnemonic(button->text()), caption);
     QCOMPARE(button->geometry(), geometry);
 }
 
@@ -764,7 +764,7 @@ void Form2Test::pathsLoseTheMiddleOfTheirFolderOnly()
     QFETCH(QString, end);
     const QFontMetrics metrics(QFont(QStringLiteral("Monospace")));
     const int width = widthInCharacters * metrics.horizontalAdvance(u'x');
-    const QString shown = batch::ElidePathKeepingName(path, metrics, width);
+    const QString shown = batch::elidePathKeepingName(path, metrics, width);
     QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
     QVERIFY2(shown.startsWith(start), qPrintable(shown));
     QVERIFY2(shown.endsWith(end), qPrintable(shown));

@@ -76,7 +76,7 @@ void SampleLoaderTest::makeFiles(const QStringList& names) const
 void SampleLoaderTest::storeSampleList(const QStringList& parts)
 {
     m_settings->write(QStringLiteral("Snapshot"),
-                      batch::ScrambleText(parts.join(u'|'), batch::SampleListKey));
+                      batch::scrambleText(parts.join(u'|'), batch::SampleListKey));
 }
 
 void SampleLoaderTest::load(MessageAnswer answer)

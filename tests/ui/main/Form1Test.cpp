@@ -200,7 +200,7 @@ private slots:
         QFETCH(QRect, place);
         const auto* button = form().findChild<QPushButton*>(name);
         QVERIFY(button);
-        QCOMPARE(common::CaptionWithoutMnemonic(button->text()), caption);
+        QCOMPARE(common::captionWithoutMnemonic(button->text()), caption);
         QCOMPARE(button->geometry(), place);
         QCOMPARE(button->font().pointSizeF(), 11.25);
         QVERIFY(button->font().bold());
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(window.windowTitle(), QStringLiteral("Quillstrip Software"));
         QVERIFY(!window.windowIcon().isNull());
-        QCOMPARE(common::ApplicationTitle(), QStringLiteral("Quillstrip"));
+        QCOMPARE(common::applicationTitle(), QStringLiteral("Quillstrip"));
         QCOMPARE(window.Text1->geometry(), QRect(8, 42, 520, 148));
         QCOMPARE(window.Text2->geometry(), QRect(8, 300, 520, 148));
         QCOMPARE(window.font().pointSizeF(), 9.0);
@@ -291,13 +291,13 @@ private slots:
 
         // A mnemonic shows the button pressed for a moment, then clicks it.
         QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
-        QTRY_COMPARE(window.Text1->text(), mainwin::SampleText());
+        QTRY_COMPARE(window.Text1->text(), mainwin::sampleText());
         window.PushButton1->setFocus();
         QTest::keyClick(window.PushButton1, Qt::Key_Return);
         QVERIFY(window.Text1->text().isEmpty());
         window.PushButton8->setFocus();
         QTest::keyClick(window.PushButton8, Qt::Key_Enter);
-        QCOMPARE(window.Text1->text(), mainwin::SampleText());
+        QCOMPARE(window.Text1->text(), mainwin::sampleText());
     }
 
     void loadWithoutOptionalFilesShowsNothing()

@@ -169,7 +169,7 @@ void Form2Test::tabOrderFollowsTheDesign()
 {
     Harness h;
     Form2& window = h.open();
-    // The progress bar takes no focus, so Tab passes over its place after ListView1.
+    // The designed order of the controls that stand in it; the progress bar is checked by keys.
     const QStringList expected = {"ListView1",
                                   "PushButton1",
                                   "PushButton4",

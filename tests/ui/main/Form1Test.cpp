@@ -32,6 +32,20 @@ using testsupport::ScriptedUiServices;
 
 namespace {
 
+// The main window's tab order, as designed.
+const QStringList designTabOrder = {"Text1",
+                                    "Text2",
+                                    "PushButton6",
+                                    "PushButton3",
+                                    "PushButton5",
+                                    "PushButton7",
+                                    "PushButton4",
+                                    "PushButton1",
+                                    "PushButton2",
+                                    "PushButton9",
+                                    "PushButton8",
+                                    "PushButton10"};
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -225,18 +239,7 @@ private slots:
 
     void tabOrderFollowsTheDesign()
     {
-        const QStringList expected = {"Text1",
-                                      "Text2",
-                                      "PushButton6",
-                                      "PushButton3",
-                                      "PushButton5",
-                                      "PushButton7",
-                                      "PushButton4",
-                                      "PushButton1",
-                                      "PushButton2",
-                                      "PushButton9",
-                                      "PushButton8",
-                                      "PushButton10"};
+        const QStringList& expected = designTabOrder;
         Form1& window = form();
         QStringList order;
         QWidget* widget = window.Text1;
@@ -253,19 +256,7 @@ private slots:
     // design's order (out of both text boxes too) and wrap around.
     void keyboardStartsInTheInputAndTabWalksTheDesign()
     {
-        const QStringList expected = {"Text1",
-                                      "Text2",
-                                      "PushButton6",
-                                      "PushButton3",
-                                      "PushButton5",
-                                      "PushButton7",
-                                      "PushButton4",
-                                      "PushButton1",
-                                      "PushButton2",
-                                      "PushButton9",
-                                      "PushButton8",
-                                      "PushButton10",
-                                      "Text1"};
+        const QStringList expected = designTabOrder + QStringList{"Text1"};
         Form1& window = form();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));

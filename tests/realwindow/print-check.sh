@@ -42,7 +42,9 @@ EOF
     cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" &
     pids+=($!)
     export CUPS_SERVER="$cups/cups.sock"
-    timeout 20 bash -c 'until lpstat -r >/dev/null 2>&1; do :; done' || fail "cupsd did not start"
+    # lpstat -r exits 0 either way: wait for its words, or lpadmin races the server's start.
+    timeout 20 bash -c 'until [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; do :; done' ||
+        fail "cupsd did not start"
     # A driver that hands the PDF on unchanged, and the file device as the "printer".
     lpadmin -p QuillstripPDF -E -v "file://$work/out/printed.pdf" \
         -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>"$work/lpadmin.log" ||

@@ -4,7 +4,7 @@
 #include "batch/CommandLinePaths.h"
 #include "common/QSettingsStore.h"
 #include "common/QtUiServices.h"
-#include "engine/QProcessRunner.h"
+#include "engine/SystemProcessRunner.h"
 #include "resources/ProgramIcon.h"
 
 #include <QApplication>
@@ -24,8 +24,8 @@ int main(int argc, char* argv[])
     common::QtUiServices ui;
     common::QSettingsStore settings;
     // One runner per window: each window runs one transformer at a time.
-    engine::QProcessRunner mainRunner;
-    engine::QProcessRunner batchRunner;
+    engine::SystemProcessRunner mainRunner;
+    engine::SystemProcessRunner batchRunner;
     app::ProgramWindows windows(
         ui, settings, mainRunner, batchRunner, QCoreApplication::applicationDirPath());
     if (paths.isEmpty())

@@ -11,7 +11,7 @@
 #include "common/PathHelpers.h"
 #include "common/QtUiServices.h"
 #include "engine/EmbeddedTransformer.h"
-#include "engine/QProcessRunner.h"
+#include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
 #include "ui/batch/FileList.h"
@@ -125,7 +125,7 @@ struct Batch
 {
     UnattendedUi ui;
     common::MemorySettingsStore settings;
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     batch::Form2 window;
 
     Batch(const QString& work, const QStringList& inputs, const QString& out)
@@ -267,7 +267,7 @@ void listScale()
     constexpr int FilesPerFolder = 20;
     UnattendedUi ui;
     common::MemorySettingsStore settings;
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     batch::Form2 window(ui, settings, runner, QString());
     window.show();
     QApplication::processEvents();

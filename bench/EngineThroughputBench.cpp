@@ -4,8 +4,8 @@
 #include "bench/SmallTextFiles.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
-#include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
+#include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
 
@@ -58,7 +58,7 @@ struct Seconds
 // The two ways take turns file by file, so both meet the same load on a shared machine.
 Seconds timeBothWays(const QString& program, const QStringList& inputs)
 {
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     QuietBar bar;
     Seconds seconds;
     const auto count = static_cast<qint32>(inputs.size());

@@ -352,7 +352,8 @@ void QtUiServices::loadCustomPointer(QObject* target, const QString& imagePath)
 void QtUiServices::setPointer(QObject* target, Pointer pointer)
 {
     QWidget* widget = widgetOf(target);
-    if (widget == nullptr)
+    // A batch asks for the busy pointer once per file: walking every control again changes nothing.
+    if (widget == nullptr || (pointer == Pointer::Busy && this->pointer(widget) == Pointer::Busy))
         return;
     widget->setProperty(PointerProperty, static_cast<int>(pointer));
     showBusyOnControls(*widget, pointer == Pointer::Busy);

@@ -1,9 +1,8 @@
 #include "engine/QProcessRunner.h"
 
 #include "common/AppError.h"
-#include "engine/CommandLine.h"
 #include "engine/RunAndWait.h"
-#include "transformer/TextDecoding.h"
+#include "engine/RunnerTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,8 +57,8 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     m_standardError.clear();
     if (m_process.state() != QProcess::NotRunning) {
         m_startErrorNumber = AppError::InvalidArgument;
-        m_standardError = QStringLiteral("%1 cannot be started: the runner is still busy")
-                              .arg(commandLineText(program, arguments));
+        m_standardError =
+            cannotStartText(program, arguments, QStringLiteral("the runner is still busy"));
         return false;
     }
 #ifdef Q_OS_WIN
@@ -72,8 +71,8 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     Q_UNUSED(windowStyle)
 #endif
     m_startErrorNumber = 0;
-    m_commandLine = commandLineText(program, arguments);
     m_program = program;
+    m_arguments = arguments;
     m_process.start(program, arguments, QIODevice::ReadOnly);
     // Waiting for the program's start would hold this thread for the whole start of the new
     // process, so a runnable program file counts as started; a late failure ends the run.
@@ -129,20 +128,12 @@ std::unique_ptr<ProcessRunner> QProcessRunner::another() const
 void QProcessRunner::noteStartFailure()
 {
     m_startErrorNumber = startErrorNumberOf(m_program);
-    m_standardError =
-        QStringLiteral("%1 cannot be started: %2").arg(m_commandLine, m_process.errorString());
+    m_standardError = cannotStartText(m_program, m_arguments, m_process.errorString());
 }
 
 void QProcessRunner::takeStandardError()
 {
-    const QByteArray bytes = m_process.readAllStandardError();
-    // Paths in the diagnostic are raw bytes: read them by the program's one reading rule.
-    QString text = QString::fromStdString(
-        transformer::decodeToUtf8(std::string_view(bytes.constData(), bytes.size())));
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
-        text.chop(1);
-    }
-    m_standardError = text;
+    m_standardError = standardErrorTextOf(m_process.readAllStandardError());
 }
 
 } // namespace engine

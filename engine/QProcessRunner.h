@@ -37,7 +37,7 @@ private:
 
     QProcess m_process;
     QString m_program;
-    QString m_commandLine;
+    QStringList m_arguments;
     int m_startErrorNumber = 0;
     QString m_standardError;
 };

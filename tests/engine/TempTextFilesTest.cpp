@@ -2,7 +2,7 @@
 
 #include "common/AppError.h"
 #include "engine/EmbeddedTransformer.h"
-#include "engine/QProcessRunner.h"
+#include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
 #include "tests/engine/fakes/AnotherUser.h"
@@ -68,7 +68,7 @@ QString convertForReal(const QString& text)
 {
     engine::deployTransformer(engine::embeddedTransformer());
     const auto removeTransformer = qScopeGuard([] { engine::removeDeployedTransformer(); });
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     TempTextFiles files;
     files.writeInput(text);
     files.runTransformer(runner);

@@ -2,8 +2,8 @@
 
 #include "common/AppError.h"
 #include "engine/EmbeddedTransformer.h"
-#include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
+#include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "tests/engine/fakes/TempEnvironment.h"
 
@@ -70,7 +70,7 @@ void expectDeployedAndRunnable(const QString& path)
     EXPECT_EQ(state.bytes, Embedded);
     EXPECT_EQ(state.mode, 0700u);
     EXPECT_EQ(state.owner, geteuid());
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     EXPECT_EQ(engine::RunAndWait(runner, path, {}, 0), 4);
 }
 
@@ -185,7 +185,7 @@ TEST(TransformerDeployment, TheEmbeddedTransformerRunsOnceDeployed)
 {
     TempEnvironment temp;
     engine::deployTransformer(engine::embeddedTransformer());
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     // Started without files, the transformer touches nothing and ends with status 0.
     EXPECT_EQ(engine::RunAndWait(runner, engine::deployedTransformerPath(), {}, 0), 0);
     engine::removeDeployedTransformer();

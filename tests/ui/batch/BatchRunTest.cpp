@@ -1,4 +1,4 @@
-#include "engine/QProcessRunner.h"
+#include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "tests/engine/fakes/TempEnvironment.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
@@ -562,7 +562,7 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     common::MemorySettingsStore settings;
     settings.write("Text1", files.filePath("out"));
     QDir().mkpath(files.filePath("out"));
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     batch::Form2 window(ui, settings, runner, files.path());
     const QString utf8 = files.filePath("in/utf8.txt");
     const QString latin1 = files.filePath("in/latin1.txt");
@@ -596,7 +596,7 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
     common::MemorySettingsStore settings;
     const QString out = files.filePath("out");
     settings.write("Text1", out);
-    engine::QProcessRunner runner;
+    engine::SystemProcessRunner runner;
     batch::Form2 window(ui, settings, runner, files.path());
     const QString before = files.filePath("in/before.txt");
     const QString pipe = files.filePath("in/pipe.txt");

@@ -4,7 +4,7 @@
 #include "common/BuildConfig.h"
 #include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
-#include "engine/QProcessRunner.h"
+#include "engine/SystemProcessRunner.h"
 #include "tests/engine/fakes/FakeProcessRunner.h"
 #include "tests/support/FocusWalk.h"
 #include "tests/support/ScriptedUiServices.h"
@@ -419,7 +419,7 @@ private slots:
 
     void sampleIsConvertedForReal()
     {
-        engine::QProcessRunner transformer;
+        engine::SystemProcessRunner transformer;
         Form1& window = formWith(transformer);
         m_ui->answerMessageBox();
         window.PushButton8->click();

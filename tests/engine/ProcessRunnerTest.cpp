@@ -1,34 +1,40 @@
 #include "engine/QProcessRunner.h"
-
 #include "engine/RunAndWait.h"
+#include "engine/SystemProcessRunner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using engine::QProcessRunner;
-
 namespace {
 
 const QString Shell = QStringLiteral("/bin/sh");
 
-qint32 runShell(QProcessRunner& runner, const QString& script, const QStringList& more = {})
+qint32 runShell(engine::ProcessRunner& runner, const QString& script, const QStringList& more = {})
 {
     return engine::RunAndWait(
         runner, Shell, QStringList({QStringLiteral("-c"), script, QStringLiteral("sh")}) + more, 0);
 }
 
 // Polls only once a day, so a wait that returns at all returned because the program ended.
-class DailyPolledRunner : public QProcessRunner
+template <typename Runner> class DailyPolled : public Runner
 {
 public:
     std::chrono::milliseconds pollInterval() const override { return std::chrono::hours(24); }
 };
 
+// Both real runners keep one contract: QProcess where the system is not Linux.
+template <typename Runner> class RealRunner : public ::testing::Test
+{
+};
+
+using RealRunners = ::testing::Types<engine::QProcessRunner, engine::SystemProcessRunner>;
+TYPED_TEST_SUITE(RealRunner, RealRunners);
+
 } // namespace
 
-TEST(QProcessRunner, ReturnsTheExitStatus)
+TYPED_TEST(RealRunner, ReturnsTheExitStatus)
 {
     struct Case
     {
@@ -42,30 +48,30 @@ TEST(QProcessRunner, ReturnsTheExitStatus)
         {"chosen status", "exit 3", 3},
         {"ended by a signal", "kill -9 $$", 128 + 9},
     };
-    QProcessRunner runner;
+    TypeParam runner;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(runShell(runner, QString::fromUtf8(c.script)), c.status);
     }
 }
 
-TEST(QProcessRunner, WaitEndsWhenTheProgramEndsNotAtTheNextPoll)
+TYPED_TEST(RealRunner, WaitEndsWhenTheProgramEndsNotAtTheNextPoll)
 {
-    DailyPolledRunner runner;
+    DailyPolled<TypeParam> runner;
     EXPECT_EQ(engine::RunAndWait(runner, QStringLiteral("/bin/true"), {}, 0), 0);
 }
 
-TEST(QProcessRunner, PassesArgumentsUnchangedWithoutAShell)
+TYPED_TEST(RealRunner, PassesArgumentsUnchangedWithoutAShell)
 {
-    QProcessRunner runner;
+    TypeParam runner;
     const QString odd = QStringLiteral("a b\"c'$(touch x);d");
     EXPECT_EQ(runShell(runner, QStringLiteral("test \"$1\" = 'a b\"c'\\''$(touch x);d'"), {odd}),
               0);
 }
 
-TEST(QProcessRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
+TYPED_TEST(RealRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
 {
-    QProcessRunner runner;
+    TypeParam runner;
     EXPECT_EQ(
         runShell(runner,
                  QStringLiteral(
@@ -78,14 +84,14 @@ TEST(QProcessRunner, KeepsTheStandardErrorLineWithoutItsLineBreak)
     EXPECT_EQ(runner.standardErrorText(), QString());
 }
 
-TEST(QProcessRunner, AProgramWritingMoreThanAPipeHoldsStillEnds)
+TYPED_TEST(RealRunner, AProgramWritingMoreThanAPipeHoldsStillEnds)
 {
-    QProcessRunner runner;
+    TypeParam runner;
     EXPECT_EQ(runShell(runner, QStringLiteral("head -c 300000 /dev/zero | tr '\\0' x >&2")), 0);
     EXPECT_EQ(runner.standardErrorText().size(), 300000);
 }
 
-TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
+TYPED_TEST(RealRunner, StartFailuresCarryTheirErrorNumber)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -116,7 +122,7 @@ TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
         {"folder", folder.path(), 70},
         {"runnable file that is no program", noProgram, 5},
     };
-    QProcessRunner runner;
+    TypeParam runner;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::RunAndWait(runner, c.program, {}, 0), -2147221504 + c.number);
@@ -124,4 +130,21 @@ TEST(QProcessRunner, StartFailuresCarryTheirErrorNumber)
         EXPECT_TRUE(
             runner.standardErrorText().startsWith(QLatin1Char('"') + c.program + QLatin1Char('"')));
     }
+}
+
+TYPED_TEST(RealRunner, StopEndsARunningProgramAndFreesTheRunner)
+{
+    TypeParam runner;
+    ASSERT_TRUE(runner.start(Shell, {QStringLiteral("-c"), QStringLiteral("exec sleep 600")}, 0));
+    EXPECT_TRUE(runner.isRunning());
+    runner.stop();
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(runner.exitStatus(), 128 + 9);
+    EXPECT_EQ(runShell(runner, QStringLiteral("exit 4")), 4);
+}
+
+TYPED_TEST(RealRunner, TheProgramReadsNoInput)
+{
+    TypeParam runner;
+    EXPECT_EQ(runShell(runner, QStringLiteral("if read line; then exit 1; fi")), 0);
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/ProcessRunner.h"
+
+#include <memory>
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+namespace engine {
+
+/// The ProcessRunner of Linux. posix_spawn starts the program without copying this process (a
+/// fork of a windowed program costs more than a small file's whole conversion), its input and
+/// output connected to /dev/null and its standard error to a file in memory, which never fills
+/// up and so never holds the program back. A process file descriptor tells when the program ends;
+/// where the system gives none, each poll asks.
+class LinuxProcessRunner : public ProcessRunner
+{
+    Q_OBJECT
+
+public:
+    explicit LinuxProcessRunner(QObject* parent = nullptr);
+    ~LinuxProcessRunner() override;
+
+    bool start(const QString& program, const QStringList& arguments, int windowStyle) override;
+
+    bool isRunning() override;
+
+    void stop() override;
+
+    qint32 exitStatus() const override;
+
+    int startErrorNumber() const override;
+
+    QString standardErrorText() const override;
+
+    std::unique_ptr<ProcessRunner> another() const override;
+
+private:
+    bool prepareStandardError();
+    void failStart(const QString& program, const QStringList& arguments, int error);
+    bool reap(int waitOptions);
+    QByteArray takeStandardError();
+
+    pid_t m_pid = 0;
+    int m_standardErrorFile = -1;
+    int m_processHandle = -1;
+    std::unique_ptr<QSocketNotifier> m_endWatch;
+    qint32 m_exitStatus = 0;
+    int m_startErrorNumber = 0;
+    QString m_standardError;
+};
+
+} // namespace engine

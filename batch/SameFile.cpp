@@ -21,8 +21,6 @@ struct Identity
     DWORD indexHigh;
     DWORD indexLow;
 
-    bool operator==(const Identity&) const = default;
-
     QString key() const
     {
         return QStringLiteral("%1:%2:%3").arg(volume).arg(indexHigh).arg(indexLow);
@@ -53,8 +51,6 @@ struct Identity
     dev_t device;
     ino_t inode;
 
-    bool operator==(const Identity&) const = default;
-
     QString key() const { return QStringLiteral("%1:%2").arg(device).arg(inode); }
 };
 
@@ -70,18 +66,17 @@ bool identityOf(const QString& path, Identity& identity)
 
 } // namespace
 
-bool isSameFile(const QString& first, const QString& second)
+QString identityKey(const QString& path)
 {
-    Identity a{};
-    Identity b{};
-    return identityOf(first, a) && identityOf(second, b) && a == b;
+    Identity identity{};
+    return identityOf(path, identity) ? identity.key() : QString();
 }
 
 QString fileKey(const QString& path)
 {
-    Identity identity{};
-    if (identityOf(path, identity))
-        return identity.key();
+    const QString identity = identityKey(path);
+    if (!identity.isEmpty())
+        return identity;
     const QFileInfo file(QDir::cleanPath(path));
     const QString name = file.fileName();
     if (name.isEmpty())

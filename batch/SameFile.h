@@ -4,12 +4,13 @@
 
 namespace batch {
 
-// True when both paths name one existing file, however spelt: links, "..", doubled separators.
-// Decided by identity (device and inode; volume and file index on Windows), not by the texts.
-bool isSameFile(const QString& first, const QString& second);
+// The identity of the existing file that `path` names (device and inode; volume and file index on
+// Windows) as a text that every spelling of it shares: links, "..", doubled separators. Empty when
+// no file exists there. Two paths name one existing file exactly when their identities are equal.
+QString identityKey(const QString& path);
 
 // A text that every spelling of one file shares, existing or about to be written: the identity of
-// an existing file, else its folder's key followed by "/" and its name.
+// an existing file (identityKey), else its folder's key followed by "/" and its name.
 QString fileKey(const QString& path);
 
 } // namespace batch

@@ -16,10 +16,15 @@ EntryConversion::EntryConversion(int position, QString input, QString result)
     , m_input(std::move(input))
     , m_result(std::move(result))
     , m_inputKey(fileKey(m_input))
-    , m_resultKey(fileKey(m_result))
-    , m_inPlace(isSameFile(m_input, m_result))
+    , m_resultKey(identityKey(m_result))
+    // An identity names an existing file, and the key of a missing input is a path: equal keys
+    // mean one existing file, converted in place.
+    , m_inPlace(!m_resultKey.isEmpty() && m_resultKey == m_inputKey)
     , m_resultModifiedBefore(QFileInfo(m_result).lastModified())
-{}
+{
+    if (m_resultKey.isEmpty())
+        m_resultKey = fileKey(m_result);
+}
 
 bool EntryConversion::sharesFileWith(const EntryConversion& other) const
 {

@@ -77,7 +77,10 @@ struct SpawnSettings
 
 LinuxProcessRunner::LinuxProcessRunner(QObject* parent)
     : ProcessRunner(parent)
-{}
+    , m_endWatch(QSocketNotifier::Read)
+{
+    connect(&m_endWatch, &QSocketNotifier::activated, this, [this] { reap(WNOHANG); });
+}
 
 LinuxProcessRunner::~LinuxProcessRunner()
 {
@@ -133,8 +136,8 @@ bool LinuxProcessRunner::start(const QString& program,
     m_pid = pid;
     m_processHandle = openProcessHandle(pid);
     if (m_processHandle >= 0) {
-        m_endWatch = std::make_unique<QSocketNotifier>(m_processHandle, QSocketNotifier::Read);
-        connect(m_endWatch.get(), &QSocketNotifier::activated, this, [this] { reap(WNOHANG); });
+        m_endWatch.setSocket(m_processHandle);
+        m_endWatch.setEnabled(true);
     }
     return true;
 }
@@ -144,7 +147,7 @@ bool LinuxProcessRunner::isRunning()
     if (m_pid == 0)
         return false;
     // The end watch reaps the program as soon as events run: asking the system is for polls only.
-    return m_endWatch != nullptr || !reap(WNOHANG);
+    return m_processHandle >= 0 || !reap(WNOHANG);
 }
 
 void LinuxProcessRunner::stop()
@@ -203,10 +206,11 @@ bool LinuxProcessRunner::reap(int waitOptions)
     m_exitStatus = ended > 0 ? exitStatusOf(status) : -1;
     m_standardError = standardErrorTextOf(takeStandardError());
     m_pid = 0;
-    m_endWatch.reset();
-    if (m_processHandle >= 0)
+    if (m_processHandle >= 0) {
+        m_endWatch.setEnabled(false);
         ::close(m_processHandle);
-    m_processHandle = -1;
+        m_processHandle = -1;
+    }
     emit finished();
     return true;
 }

@@ -2,10 +2,10 @@
 
 #include "engine/ProcessRunner.h"
 
+#include <QSocketNotifier>
+
 #include <memory>
 #include <sys/types.h>
-
-class QSocketNotifier;
 
 namespace engine {
 
@@ -45,7 +45,7 @@ private:
     pid_t m_pid = 0;
     int m_standardErrorFile = -1;
     int m_processHandle = -1;
-    std::unique_ptr<QSocketNotifier> m_endWatch;
+    QSocketNotifier m_endWatch; // watches m_processHandle while it is open
     qint32 m_exitStatus = 0;
     int m_startErrorNumber = 0;
     QString m_standardError;

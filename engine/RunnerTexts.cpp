@@ -9,6 +9,8 @@ namespace engine {
 
 QString standardErrorTextOf(const QByteArray& bytes)
 {
+    if (bytes.isEmpty()) // every run that succeeds: the reading rule's set-up is not free
+        return {};
     QString text = QString::fromStdString(
         transformer::decodeToUtf8(std::string_view(bytes.constData(), bytes.size())));
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {

@@ -38,28 +38,62 @@ BlockBits joined(const BlockBits& low, const BlockBits& high, int shift)
             low.fourLeads | high.fourLeads << shift};
 }
 
-// Each block type reads kWidth bytes at p.
+// Eight bytes at p, the first one lowest, whatever the byte order of the machine.
+std::uint64_t loadWord(const unsigned char* p)
+{
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word |= std::uint64_t{p[i]} << (8 * i);
+    return word;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// Bit 7 of each byte of word, gathered into eight bits, first byte lowest.
+std::uint64_t gatherHighBits(std::uint64_t word)
+{
+    return ((word & kHighBits) >> 7) * 0x0102040810204080 >> 56;
+}
+
+// Bit 7 set in each byte of word that equals byte, and only there (no carry between bytes).
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    const std::uint64_t x = word ^ (kEachByte * byte);
+    return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
+}
+
+std::uint64_t lineEndBytes(std::uint64_t word)
+{
+    return bytesEqual(word, '\n') | bytesEqual(word, '\r');
+}
+
+// Each block type reads kWidth bytes at p. The portable one works on eight bytes per word.
 struct PortableBlock
 {
-    static constexpr std::size_t kWidth = 16;
+    static constexpr std::size_t kWidth = 32;
 
     static std::uint64_t lineEnds(const unsigned char* p)
     {
         std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < kWidth; ++i)
-            bits |= std::uint64_t{p[i] == '\n' || p[i] == '\r'} << i;
+        for (std::size_t i = 0; i < kWidth; i += 8)
+            bits |= gatherHighBits(lineEndBytes(loadWord(p + i))) << i;
         return bits;
     }
 
     static BlockBits bits(const unsigned char* p)
     {
         BlockBits bits{};
-        for (std::size_t i = 0; i < kWidth; ++i) {
-            const unsigned byte = p[i];
-            bits.specials |= std::uint64_t{byte >= 0x80 || byte == '\n' || byte == '\r'} << i;
-            bits.leads |= std::uint64_t{byte >= 0xC0} << i;
-            bits.longLeads |= std::uint64_t{byte >= 0xE0} << i;
-            bits.fourLeads |= std::uint64_t{byte >= 0xF0} << i;
+        for (std::size_t i = 0; i < kWidth; i += 8) {
+            const std::uint64_t word = loadWord(p + i);
+            // Bit 7 of a byte meets its bits 6, 5 and 4 shifted up: C0, E0 and F0 and above.
+            const std::uint64_t leads = word & word << 1;
+            const std::uint64_t longLeads = leads & word << 2;
+            bits.specials |= gatherHighBits(word | lineEndBytes(word)) << i;
+            bits.leads |= gatherHighBits(leads) << i;
+            bits.longLeads |= gatherHighBits(longLeads) << i;
+            bits.fourLeads |= gatherHighBits(longLeads & word << 3) << i;
         }
         return bits;
     }

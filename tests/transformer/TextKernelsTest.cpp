@@ -165,6 +165,31 @@ TEST(TextKernels, WellFormedTextAcrossEveryBufferEdge)
     }
 }
 
+// Each piece across the edge of the program's own read buffer, in a short line that the refill
+// moves to the front and in a line longer than the buffer, which is decided a block at a time
+// (so there only well-formed pieces read as they would in a short line).
+TEST(TextKernels, EveryPieceAcrossTheReadBufferEdge)
+{
+    constexpr std::size_t kEdge = transformer::kReadBlockSize;
+    for (const VectorLevel level : levelsOfThisMachine()) {
+        SCOPED_TRACE(static_cast<int>(level));
+        for (const Piece& piece : kPieces) {
+            SCOPED_TRACE(piece.name);
+            for (std::size_t before = kEdge - 4; before <= kEdge + 1; ++before) {
+                SCOPED_TRACE(before);
+                const std::string shortLine = asciiRun(kEdge - 100) + "\n" +
+                                              asciiRun(before - (kEdge - 99)) + piece.bytes +
+                                              piece.bytes + "\nend";
+                ASSERT_EQ(foldAt(level, shortLine), expectedFold(shortLine));
+                if (!piece.wellFormed)
+                    continue;
+                const std::string longLine = asciiRun(before) + piece.bytes + asciiRun(9) + "\n";
+                ASSERT_EQ(foldAt(level, longLine), expectedFold(longLine));
+            }
+        }
+    }
+}
+
 // A full output buffer in the middle of a line is flushed only once the line is known to be
 // UTF-8; a line that is not must still come out whole in the fallback code page.
 TEST(TextKernels, FullBufferInALineThatTurnsOutMalformed)

@@ -3,8 +3,9 @@
 # - MB/s on a mostly-ASCII and an accent-heavy multilingual corpus of about 100 MB each, with
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
 #   (goals: at least half of cat's speed on both, at least 10 times iconv on accent-heavy and 4
-#   times on mostly-ASCII text), then where the time goes: reading alone, folding without
-#   writing, and the processor time in the program and in the kernel;
+#   times on mostly-ASCII text), then where the time goes: the kernel's copies alone (dd),
+#   reading and folding without writing, the processor time in the program and in the kernel,
+#   and which of them bounds the run;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
@@ -45,7 +46,6 @@ run_transformer() { "$program" "$1" "$work/out.txt"; }
 run_cat() { cat "$1" >"$work/copy.txt"; }
 run_iconv() { iconv -f UTF-8 -t ASCII//TRANSLIT "$1" >"$work/iconv.txt" 2>/dev/null || true; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
-run_cat_only() { cat "$1" >/dev/null; }
 run_transformer_only() { "$program" "$1" /dev/null; }
 reference=${QUILLSTRIP_BENCH_REFERENCE:-}
 compared=0
@@ -62,14 +62,27 @@ compare_with_reference() {
     compared=$((compared + 1))
 }
 
-# Reading alone, folding without writing, and user and system time of a whole run on file $1.
+# What bounds a run on file $1 (whole run $2 ms): the kernel's copies, measured by dd reading,
+# and reading and writing, in the transformer's block size; reading and folding, measured by the
+# transformer writing to /dev/null; and the processor time of a whole run. A run reads, folds and
+# writes one after the other, so it takes about the copies plus the folding.
+run_dd_read() { dd if="$1" of=/dev/null bs=256k status=none; }
+run_dd_copy() { dd if="$1" of="$work/copy.txt" bs=256k status=none; }
 report_time_spent() {
-    local r d cpu
-    r=$(best_ms run_cat_only "$1")
+    local r w d cpu
+    r=$(best_ms run_dd_read "$1")
+    w=$(best_ms run_dd_copy "$1")
     d=$(best_ms run_transformer_only "$1")
     cpu=$(/usr/bin/time -f "%U %S" "$program" "$1" "$work/out.txt" 2>&1 | tail -n 1)
-    echo "  where the time goes: reading alone (cat > /dev/null) $r ms, transformer to /dev/null" \
-        "$d ms, whole run $2 ms; processor time of a whole run ${cpu% *} s user, ${cpu#* } s system"
+    echo "  where the time goes: reading alone (dd, 256 KB blocks) $r ms, reading and writing" \
+        "alone (dd) $w ms, reading and folding (transformer > /dev/null) $d ms, whole run $2 ms;" \
+        "processor time of a whole run ${cpu% *} s user, ${cpu#* } s system"
+    local folding=$((d > r ? d - r : 0))
+    if [ "$folding" -ge "$w" ]; then
+        echo "  bound by the fold: folding about $folding ms, the kernel's copies $w ms"
+    else
+        echo "  bound by the kernel's copies: they take $w ms, folding about $folding ms"
+    fi
 }
 run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }
 run_parallel_fold() {

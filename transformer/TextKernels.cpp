@@ -229,13 +229,12 @@ char32_t twoByteCodePoint(const unsigned char* p, const unsigned char* end)
     return 0;
 }
 
-// Copies an ASCII run shorter than a block in 32-byte steps; what is copied past the run is
-// overwritten by the next write.
-void copyRun(const unsigned char* from, char* to, std::size_t length)
+// Copies an ASCII run shorter than a block as one whole block, so that no branch depends on its
+// length (runs of every length come mixed); what is copied past the run is overwritten by the
+// next write.
+template <class Block> void copyRun(const unsigned char* from, char* to)
 {
-    std::memcpy(to, from, 32);
-    if (length > 32)
-        std::memcpy(to + 32, from + 32, 32);
+    std::memcpy(to, from, Block::kWidth);
 }
 
 template <class Block> FoldStop fold(FoldRun& run)
@@ -264,7 +263,7 @@ template <class Block> FoldStop fold(FoldRun& run)
         while (starts != 0) {
             const std::size_t next = std::countr_zero(starts);
             starts &= starts - 1;
-            copyRun(p + done, out + used, next - done);
+            copyRun<Block>(p + done, out + used);
             used += next - done;
             const unsigned char* q = p + next;
             if (const char32_t c = twoByteCodePoint(q, end); c != 0) {
@@ -297,7 +296,7 @@ template <class Block> FoldStop fold(FoldRun& run)
         if (stop == FoldStop::Invalid)
             break;
         if (done < count) {
-            copyRun(p + done, out + used, count - done);
+            copyRun<Block>(p + done, out + used);
             used += count - done;
             done = count;
         }

@@ -13,7 +13,8 @@ inline constexpr std::size_t kKernelBlock = 64;
 
 // Output a fold may write past its buffer's capacity: it checks the capacity once per block, a
 // block reads at most kKernelBlock + 3 bytes, no byte folds to more than 8 bytes (a two-byte
-// sequence to at most 15), and the last copy of a block may store kKernelBlock bytes whole.
+// sequence to at most 15), and each copy of an ASCII run stores a whole block of kKernelBlock
+// bytes at most.
 inline constexpr std::size_t kFoldSlack = 8 * (kKernelBlock + 3) + kKernelBlock;
 
 // A character's spelling laid out for one 16-byte copy: its length sits after the text.

@@ -16,15 +16,8 @@ EntryConversion::EntryConversion(int position, QString input, QString result)
     , m_input(std::move(input))
     , m_result(std::move(result))
     , m_inputKey(fileKey(m_input))
-    , m_resultKey(identityKey(m_result))
-    // An identity names an existing file, and the key of a missing input is a path: equal keys
-    // mean one existing file, converted in place.
-    , m_inPlace(!m_resultKey.isEmpty() && m_resultKey == m_inputKey)
-    , m_resultModifiedBefore(QFileInfo(m_result).lastModified())
-{
-    if (m_resultKey.isEmpty())
-        m_resultKey = fileKey(m_result);
-}
+    , m_resultKey(fileKey(m_result))
+{}
 
 bool EntryConversion::sharesFileWith(const EntryConversion& other) const
 {
@@ -34,6 +27,10 @@ bool EntryConversion::sharesFileWith(const EntryConversion& other) const
 
 QStringList EntryConversion::transformerArguments()
 {
+    // Looked at only now: an entry that waited for others finds what they have written meanwhile.
+    m_resultModifiedBefore = QFileInfo(m_result).lastModified();
+    const QString resultIdentity = identityKey(m_result);
+    m_inPlace = !resultIdentity.isEmpty() && resultIdentity == identityKey(m_input);
     if (!m_inPlace)
         return {m_input, m_result};
     m_result = QFileInfo(m_input).canonicalFilePath();

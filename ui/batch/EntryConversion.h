@@ -26,8 +26,9 @@ public:
     // True when the two entries read or write one file, so they must not run at the same time.
     bool sharesFileWith(const EntryConversion& other) const;
 
-    // The transformer's input and output paths. In place, creates the temporary file first and
-    // raises common::AppError when the folder takes no new file.
+    // The transformer's input and output paths, worked out as the transformer starts. In place,
+    // creates the temporary file first and raises common::AppError when the folder takes no new
+    // file.
     QStringList transformerArguments();
 
     // Once the transformer has ended with `status` (a start failure's result when it could not
@@ -46,8 +47,8 @@ private:
     QString m_result;
     QString m_inputKey;
     QString m_resultKey;
-    bool m_inPlace;
-    QDateTime m_resultModifiedBefore; // invalid when there was no result file yet
+    bool m_inPlace = false;
+    QDateTime m_resultModifiedBefore; // at the start; invalid when there was no result file yet
     QString m_converted;              // in place: the temporary file that the transformer writes
 };
 

@@ -132,6 +132,7 @@ private slots:
     void failuresAreReportedInListOrder();
     void closingTheWindowStopsEveryTransformer_data();
     void closingTheWindowStopsEveryTransformer();
+    void closingKeepsTheResultAnEarlierEntryFinished();
     void secondStartDuringARunIsIgnored();
     void neitherOptionSkipsEveryFile();
     void runLeavesTheListAndNoTransformerBehind();
@@ -510,6 +511,27 @@ void BatchRunTest::closingTheWindowStopsEveryTransformer()
              QStringList());
     QCOMPARE(strayFiles(h.outputFolder(), {"kept.txt"}), QStringList());
     QCOMPARE(readAll(kept), QByteArray("an earlier result"));
+}
+
+// The second x.txt waits for the first, whose result it will replace; stopped before its
+// transformer has touched that result, it leaves the first one's complete result in place.
+void BatchRunTest::closingKeepsTheResultAnEarlierEntryFinished()
+{
+    RunHarness h;
+    h.window->batchRun().setRunsAtOnce(2);
+    h.addFile("a/x.txt", "first");
+    h.addFile("b/x.txt", "second");
+    h.runner.onStart = [&](const QString&, const QStringList&) {
+        h.runner.pollsUntilEnd = h.runner.starts == 1 ? 3 : 1000;
+        if (h.runner.starts == 2)
+            QTimer::singleShot(0, h.window.get(), &QWidget::close);
+    };
+    h.runner.onEnd = [&](const QStringList& arguments) { convertToUpperCase({}, arguments); };
+    h.ui.clearLog();
+    h.startRemoving();
+    QCOMPARE(h.runner.starts, 2);
+    QCOMPARE(h.runner.stops, 1);
+    QCOMPARE(readAll(h.outputFolder() + "/x.txt"), QByteArray("FIRST"));
 }
 
 void BatchRunTest::secondStartDuringARunIsIgnored()

@@ -128,7 +128,8 @@ void BatchRun::start()
 
 // Keeps every runner busy with the next entries in list order, until all have been converted or
 // the window closes (false). An entry that reads or writes a file of a running one waits for it,
-// and the entries after it wait too, so such entries run in list order.
+// and the entries after it wait too, so such entries run in list order. The next entry is
+// prepared while the transformers work, so a runner that comes free only has to start it.
 bool BatchRun::convertAll(const common::HandlerRunner& run, int fileCount)
 {
     engine::RunnerPool pool(m_runner, m_runsAtOnce);
@@ -143,19 +144,23 @@ bool BatchRun::convertAll(const common::HandlerRunner& run, int fileCount)
     m_parts.progressBar.setValue(0);
     int next = 1;
     std::optional<EntryConversion> waiting;
+    const auto prepareNext = [&] {
+        while (!waiting && next <= fileCount && !pool.isInterrupted()) {
+            waiting = prepareEntry(run, next++);
+            if (!waiting)
+                countFinished(fileCount);
+        }
+    };
     for (;;) {
         for (int slot = pool.freeSlot(); slot >= 0 && !pool.isInterrupted();
              slot = pool.freeSlot()) {
-            while (!waiting && next <= fileCount) {
-                waiting = prepareEntry(run, next++);
-                if (!waiting)
-                    countFinished(fileCount);
-            }
+            prepareNext();
             if (!waiting || sharesFileWithRunning(*waiting))
                 break;
             startEntry(run, slot, std::move(*waiting), fileCount);
             waiting.reset();
         }
+        prepareNext();
         if (pool.isIdle() && !waiting && next > fileCount)
             return true;
         const engine::RunnerPool::Wake wake = pool.wait();

@@ -1,7 +1,8 @@
 // BatchBench: the batch window headless.
 //  1. "Start Removing" over 2,000 small generated files (files per second), alternated in one run
 //     with a plain loop that spawns the same deployed transformer on the same files one after the
-//     other, with the window's own processor time per file; then where a file's time goes.
+//     other and with one such loop per core side by side (the machine's ceiling), with the
+//     window's own processor time per file; then where a file's time goes.
 //  2. 20,000 files through the window: rate, peak memory and the longest time the event loop was
 //     kept from running during the run.
 //  3. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,23 @@ void plainLoop(const QString& program, const QStringList& inputs, const QString&
         bench::spawnAndWait(program, input, out + QLatin1Char('/') + common::FileNameOf(input));
 }
 
+// One plain loop per core, each over its share of the files: the most that running transformers
+// side by side gives on this machine, whoever starts them.
+void sideBySideLoops(const QString& program, const QStringList& inputs, const QString& out)
+{
+    const int loops = QThread::idealThreadCount();
+    std::vector<std::thread> threads;
+    for (int loop = 0; loop < loops; ++loop) {
+        threads.emplace_back([&, loop] {
+            for (qsizetype i = loop; i < inputs.size(); i += loops)
+                bench::spawnAndWait(
+                    program, inputs[i], out + QLatin1Char('/') + common::FileNameOf(inputs[i]));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 // The result files written without any process: what the disk alone costs.
 void writeOnlyLoop(const QStringList& inputs, const QString& out)
 {
@@ -159,12 +179,16 @@ void throughput(const QString& work, int count)
     const QString program = engine::deployedTransformerPath();
     // Alternate the loops and keep each one's best round: the machine is shared.
     Round plain;
+    Round sideBySide;
     Round window;
     Round startOnly;
     Round writeOnly;
     for (int round = 0; round < Rounds; ++round) {
         emptyFolder(out);
         plain.keepBest(timed("plain", count, [&] { plainLoop(program, inputs, out); }));
+        emptyFolder(out);
+        sideBySide.keepBest(
+            timed("side by", count, [&] { sideBySideLoops(program, inputs, out); }));
         emptyFolder(out);
         window.keepBest(timed("window", count, [&] { batch.startRemoving(); }));
     }
@@ -186,8 +210,13 @@ void throughput(const QString& work, int count)
                 Rounds);
     std::printf("plain sequential spawn loop:     %.0f files/s\n", count / plain.wall);
     std::printf("Start Removing (batch window):   %.0f files/s\n", count / window.wall);
+    std::printf("plain loops side by side:        %.0f files/s, one per core: the ceiling\n",
+                count / sideBySide.wall);
     std::printf("window / plain:                  %.2fx (goal: at least 1.6x)\n",
                 plain.wall / window.wall);
+    std::printf("side by side / plain:            %.2fx (what this machine allows)\n",
+                plain.wall / sideBySide.wall);
+    std::printf("window / side by side:           %.2fx\n", sideBySide.wall / window.wall);
     std::printf("window's own cpu:                %.0f us/file (one at a time it was about 200)\n",
                 perFile(window.ownCpu));
     std::printf("closing message:                 %s\n", qPrintable(batch.closingMessage()));

@@ -3,9 +3,8 @@
 # - MB/s on a mostly-ASCII and an accent-heavy multilingual corpus of about 100 MB each, with
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
 #   (goals: at least half of cat's speed on both, at least 10 times iconv on accent-heavy and 4
-#   times on mostly-ASCII text), then where the time goes: the kernel's copies alone (dd),
-#   reading and folding without writing, the processor time in the program and in the kernel,
-#   and which of them bounds the run;
+#   times on mostly-ASCII text), then where the time goes: the processor time in the program and
+#   in the kernel, the time spent waiting, and which of them bounds the run;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
@@ -62,28 +61,32 @@ compare_with_reference() {
     compared=$((compared + 1))
 }
 
-# What bounds a run on file $1 (whole run $2 ms): the kernel's copies, measured by dd reading,
-# and reading and writing, in the transformer's block size; reading and folding, measured by the
-# transformer writing to /dev/null; and the processor time of a whole run. A run reads, folds and
-# writes one after the other, so it takes about the copies plus the folding.
-run_dd_read() { dd if="$1" of=/dev/null bs=256k status=none; }
-run_dd_copy() { dd if="$1" of="$work/copy.txt" bs=256k status=none; }
-report_time_spent() {
-    local r w d cpu
-    r=$(best_ms run_dd_read "$1")
-    w=$(best_ms run_dd_copy "$1")
-    d=$(best_ms run_transformer_only "$1")
-    cpu=$(/usr/bin/time -f "%U %S" "$program" "$1" "$work/out.txt" 2>&1 | tail -n 1)
-    echo "  where the time goes: reading alone (dd, 256 KB blocks) $r ms, reading and writing" \
-        "alone (dd) $w ms, reading and folding (transformer > /dev/null) $d ms, whole run $2 ms;" \
-        "processor time of a whole run ${cpu% *} s user, ${cpu#* } s system"
-    local folding=$((d > r ? d - r : 0))
-    if [ "$folding" -ge "$w" ]; then
-        echo "  bound by the fold: folding about $folding ms, the kernel's copies $w ms"
-    else
-        echo "  bound by the kernel's copies: they take $w ms, folding about $folding ms"
-    fi
+# Where the time of a run on file $1 goes, from the run with the shortest wall time of three:
+# processor time in the program (decoding and folding), in the kernel (its copies of what is
+# read and written) and the rest, spent waiting (for the disk, or for a core); the largest share
+# bounds the run. Beside it, the same conversion written to /dev/null.
+run_times_ms() {
+    local TIMEFORMAT='%3R %3U %3S'
+    { time "$program" "$1" "$work/out.txt"; } 2>&1 | awk '{ printf "%d %d %d", $1 * 1000, $2 * 1000, $3 * 1000 }'
 }
+report_time_spent() {
+    local d best="" times
+    d=$(best_ms run_transformer_only "$1")
+    for _ in 1 2 3; do
+        times=$(run_times_ms "$1")
+        if [ -z "$best" ] || [ "${times%% *}" -lt "${best%% *}" ]; then best=$times; fi
+    done
+    read -r real user system <<<"$best"
+    local waiting=$((real > user + system ? real - user - system : 0))
+    echo "  where the time goes: a whole run of $real ms spends $user ms in the program (folding)," \
+        "$system ms in the kernel (reading and writing) and $waiting ms waiting;" \
+        "writing to /dev/null instead takes $d ms"
+    awk -v u="$user" -v s="$system" -v w="$waiting" -v t="$real" 'BEGIN {
+        if (u >= s && u >= w) printf "  bound by the fold: %d%% of the run\n", 100 * u / t
+        else if (s >= w) printf "  bound by the kernel'"'"'s copies of what is read and written: %d%% of the run\n", 100 * s / t
+        else printf "  bound by waiting for the disk or a core: %d%% of the run\n", 100 * w / t }'
+}
+
 run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }
 run_parallel_fold() {
     parallel --pipe --keep-order --block 16M "$fold" <"$1" >"$work/parallel.txt"
@@ -120,7 +123,7 @@ for kind in ascii accents; do
         "iconv $((mb * 1000 / i)) MB/s"
     awk -v t="$t" -v c="$c" -v i="$i" 'BEGIN { printf "  transformer/cat %.2f, transformer/iconv %.2f\n", c / t, i / t }'
     echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
-    report_time_spent "$file" "$t"
+    report_time_spent "$file"
     report_fold "$file" "$t" "$mb"
     compare_with_reference "$file"
     rm -f "$file" "$work"/*.txt

@@ -26,11 +26,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8 # iconv transliterates only in a UTF-8 locale
 
-# Best wall time of three runs, in milliseconds.
+# Removes what the timed commands wrote, outside the timing: emptying a file of 100 MB that the
+# kernel still holds in memory takes some 70 ms here, which would count against whichever command
+# writes it next.
+remove_outputs() {
+    rm -f "$work/out.txt" "$work/copy.txt" "$work/iconv.txt" "$work/fold.txt" "$work/parallel.txt"
+}
+
+# Best wall time of three runs, each writing new files, in milliseconds.
 best_ms() {
     local best=0
     for _ in 1 2 3; do
         local start end
+        remove_outputs
         start=$(date +%s%N)
         "$@"
         end=$(date +%s%N)
@@ -73,6 +81,7 @@ report_time_spent() {
     local d best="" times
     d=$(best_ms run_transformer_only "$1")
     for _ in 1 2 3; do
+        remove_outputs
         times=$(run_times_ms "$1")
         if [ -z "$best" ] || [ "${times%% *}" -lt "${best%% *}" ]; then best=$times; fi
     done

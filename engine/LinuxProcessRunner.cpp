@@ -178,13 +178,16 @@ std::unique_ptr<ProcessRunner> LinuxProcessRunner::another() const
     return std::make_unique<LinuxProcessRunner>();
 }
 
-// One file in memory per runner, emptied before each start.
+// One file in memory per runner, emptied before each start that follows a program which wrote to
+// it.
 bool LinuxProcessRunner::prepareStandardError()
 {
-    if (m_standardErrorFile < 0)
+    if (m_standardErrorFile < 0) {
         m_standardErrorFile = ::memfd_create("standard-error", MFD_CLOEXEC);
-    return m_standardErrorFile >= 0 && ::ftruncate(m_standardErrorFile, 0) == 0 &&
-           ::lseek(m_standardErrorFile, 0, SEEK_SET) == 0;
+        return m_standardErrorFile >= 0;
+    }
+    return !m_standardErrorWritten || (::ftruncate(m_standardErrorFile, 0) == 0 &&
+                                       ::lseek(m_standardErrorFile, 0, SEEK_SET) == 0);
 }
 
 void LinuxProcessRunner::failStart(const QString& program, const QStringList& arguments, int error)
@@ -204,7 +207,9 @@ bool LinuxProcessRunner::reap(int waitOptions)
         return false;
     // Another part of this process reaped it: its status is lost, and a lost status is no success.
     m_exitStatus = ended > 0 ? exitStatusOf(status) : -1;
-    m_standardError = standardErrorTextOf(takeStandardError());
+    const QByteArray standardError = takeStandardError();
+    m_standardErrorWritten = !standardError.isEmpty();
+    m_standardError = standardErrorTextOf(standardError);
     m_pid = 0;
     if (m_processHandle >= 0) {
         m_endWatch.setEnabled(false);

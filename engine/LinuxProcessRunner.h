@@ -44,6 +44,7 @@ private:
 
     pid_t m_pid = 0;
     int m_standardErrorFile = -1;
+    bool m_standardErrorWritten = false; // by the last program: empty the file before the next
     int m_processHandle = -1;
     QSocketNotifier m_endWatch; // watches m_processHandle while it is open
     qint32 m_exitStatus = 0;

@@ -32,7 +32,10 @@ void ProgressBarControl::setText(const QString& text)
 
 void ProgressBarControl::showLatest()
 {
+    // QProgressBar paints a new value at once; held back, value and caption share one paint.
+    setUpdatesEnabled(false);
     QProgressBar::setValue(m_value);
+    setUpdatesEnabled(true);
     if (accessibleDescription() != m_caption)
         setAccessibleDescription(m_caption);
     update();

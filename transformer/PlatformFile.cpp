@@ -110,7 +110,7 @@ bool truncateRegularFile(int fd)
     struct _stat64 status;
     if (::_fstat64(fd, &status) != 0)
         return false;
-    return (status.st_mode & _S_IFREG) == 0 || ::_chsize_s(fd, 0) == 0;
+    return (status.st_mode & _S_IFREG) == 0 || status.st_size == 0 || ::_chsize_s(fd, 0) == 0;
 }
 
 long long readSome(int fd, char* buffer, std::size_t size)
@@ -187,7 +187,7 @@ bool truncateRegularFile(int fd)
     struct stat status;
     if (::fstat(fd, &status) != 0)
         return false;
-    return !S_ISREG(status.st_mode) || ::ftruncate(fd, 0) == 0;
+    return !S_ISREG(status.st_mode) || status.st_size == 0 || ::ftruncate(fd, 0) == 0;
 }
 
 long long readSome(int fd, char* buffer, std::size_t size)

@@ -15,7 +15,9 @@ bool isRegularFile(int fd);
 bool isSameFile(int first, int second);
 // True when path names the file open as fd; false also when path cannot be looked up.
 bool namesFile(const char* path, int fd);
-// Empties a regular file; other kinds of file (a terminal, /dev/null) are left alone.
+// Empties a regular file; other kinds of file (a terminal, /dev/null) are left alone, and so is an
+// empty file, the result of most batch runs: on ext4 a truncation costs a journal transaction, and
+// the write that follows it is flushed to disk when the file is closed.
 bool truncateRegularFile(int fd);
 long long readSome(int fd, char* buffer, std::size_t size);
 long long writeSome(int fd, const char* data, std::size_t size);

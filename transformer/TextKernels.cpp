@@ -229,6 +229,19 @@ char32_t twoByteCodePoint(const unsigned char* p, const unsigned char* end)
     return 0;
 }
 
+// The code point of a three-byte sequence at p led by E1 to EC or EE to EF, whose second byte
+// may be any continuation byte, or 0 when p does not start one (none of its code points is 0).
+// The letters of Latin Extended Additional and most signs outside Latin-1 are of this kind.
+char32_t threeByteCodePoint(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned lead = p[0] - 0xE1u;
+    const unsigned second = p[1] ^ 0x80u;
+    const unsigned third = p[2] ^ 0x80u;
+    if (lead < 0xF0u - 0xE1u && lead != 0xEDu - 0xE1u && (second | third) < 0x40u && end - p >= 3)
+        return char32_t(p[0] & 0x0F) << 12 | second << 6 | third;
+    return 0;
+}
+
 // Copies an ASCII run shorter than a block as one whole block, so that no branch depends on its
 // length (runs of every length come mixed); what is copied past the run is overwritten by the
 // next write.
@@ -282,6 +295,14 @@ template <class Block> FoldStop fold(FoldRun& run)
                 lineStart = used;
                 continue;
             }
+            if (const char32_t c = threeByteCodePoint(q, end); c != 0) {
+                const FoldEntry& entry = foldEntry(c);
+                std::memcpy(out + used, entry.text, sizeof entry.text);
+                used += entry.length;
+                done = next + 3;
+                continue;
+            }
+            // Four-byte sequences, three-byte ones led by E0 or ED, and malformed bytes.
             const char32_t other = utf8::decodeMultiByte(q, end);
             if (other == utf8::kInvalid) {
                 p = q;

@@ -100,6 +100,9 @@ struct Piece
 const Piece kPieces[] = {
     {"two-byte letter", "\xC3\xA9", true},
     {"three-byte letter", "\xE1\xBB\x87", true},
+    {"first three-byte character", "\xE0\xA0\x80", true},
+    {"last character before the surrogates", "\xED\x9F\xBF", true},
+    {"last three-byte character", "\xEF\xBF\xBF", true},
     {"four-byte emoji", "\xF0\x9F\x98\x80", true},
     {"combining mark", "e\xCC\x81", true},
     {"long spelling", "\xC2\xBD", true},
@@ -110,6 +113,7 @@ const Piece kPieces[] = {
     {"stray continuation byte", "\x80", false},
     {"lead byte before a line end", "\xC3\n", false},
     {"overlong form", "\xC0\xAF", false},
+    {"overlong three-byte form", "\xE0\x9F\xBF", false},
     {"surrogate", "\xED\xA0\x80", false},
     {"lead byte cut short", "\xE1\xBB", false},
 };
@@ -125,8 +129,8 @@ std::string asciiRun(std::size_t length)
 
 } // namespace
 
-// Each piece at every offset from 0 to 130, so it straddles each 16-, 32- and 64-byte block,
-// then again right after itself and after a second run.
+// Each piece at every offset from 0 to 130, so it straddles each 16-, 32- and 64-byte block, then
+// again right after itself and after a second run; and last in the text.
 TEST(TextKernels, EveryPieceAtEveryBlockOffset)
 {
     for (const VectorLevel level : levelsOfThisMachine()) {
@@ -138,6 +142,8 @@ TEST(TextKernels, EveryPieceAtEveryBlockOffset)
                 const std::string input = asciiRun(offset) + piece.bytes + piece.bytes +
                                           asciiRun(offset % 37) + piece.bytes + "\nend";
                 ASSERT_EQ(foldAt(level, input), expectedFold(input));
+                const std::string pieceLast = asciiRun(offset) + piece.bytes;
+                ASSERT_EQ(foldAt(level, pieceLast), expectedFold(pieceLast));
             }
         }
     }

@@ -1,6 +1,6 @@
-// Files per second of the batch's way of running the transformer (RunAndWaitWithProgress through
-// the QProcess runner) beside a plain loop that spawns the same deployed transformer on the same
-// files, the two taking turns file by file.
+// Files per second of the engine's one-at-a-time way of running the transformer (RunAndWaitWithProgress,
+// as the main window waits, through the system runner) beside a plain loop that spawns the same
+// deployed transformer on the same files, the two taking turns file by file.
 #include "bench/SmallTextFiles.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     const double engineRate = count / seconds.engine;
     std::printf("files (1-4 KB):                    %d\n", count);
     std::printf("plain spawn loop:                  %.0f files/s\n", plainRate);
-    std::printf("RunAndWaitWithProgress (QProcess): %.0f files/s\n", engineRate);
+    std::printf("RunAndWaitWithProgress (runner):   %.0f files/s\n", engineRate);
     std::printf("engine / plain:                    %.1f %%\n", 100.0 * engineRate / plainRate);
     return 0;
 }

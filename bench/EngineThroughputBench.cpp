@@ -1,6 +1,6 @@
-// Files per second of the engine's one-at-a-time way of running the transformer (RunAndWaitWithProgress,
-// as the main window waits, through the system runner) beside a plain loop that spawns the same
-// deployed transformer on the same files, the two taking turns file by file.
+// Files per second of the engine's one-at-a-time way of running the transformer
+// (RunAndWaitWithProgress, as the main window waits, through the system runner) beside a plain loop
+// that spawns the same deployed transformer on the same files, the two taking turns file by file.
 #include "bench/SmallTextFiles.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"

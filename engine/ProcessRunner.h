@@ -9,9 +9,10 @@
 
 namespace engine {
 
-/// Starts one program at a time and lets a waiter poll it. The real runner wraps QProcess; tests
-/// use a fake that ends after a given number of polls. One run at a time per runner: give each
-/// window its own runner, and make more with another() to run several programs at once.
+/// Starts one program at a time and lets a waiter poll it. The real runners are LinuxProcessRunner
+/// (posix_spawn) and QProcessRunner (elsewhere); tests use a fake that ends after a given number of
+/// polls. One run at a time per runner: give each window its own runner, and make more with
+/// another() to run several programs at once.
 class ProcessRunner : public QObject
 {
     Q_OBJECT

@@ -1,75 +1,21 @@
 #include "batch/SameFile.h"
 
+#include "transformer/PlatformFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
 namespace batch {
-
-namespace {
-
-#ifdef _WIN32
-struct Identity
-{
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-
-    QString key() const
-    {
-        return QStringLiteral("%1:%2:%3").arg(volume).arg(indexHigh).arg(indexLow);
-    }
-};
-
-bool identityOf(const QString& path, Identity& identity)
-{
-    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
-                                    0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr,
-                                    OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS,
-                                    nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(file, &information) != 0;
-    CloseHandle(file);
-    identity = {
-        information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
-    return known;
-}
-#else
-struct Identity
-{
-    dev_t device;
-    ino_t inode;
-
-    QString key() const { return QStringLiteral("%1:%2").arg(device).arg(inode); }
-};
-
-bool identityOf(const QString& path, Identity& identity)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    identity = {status.st_dev, status.st_ino};
-    return true;
-}
-#endif
-
-} // namespace
 
 QString identityKey(const QString& path)
 {
-    Identity identity{};
-    return identityOf(path, identity) ? identity.key() : QString();
+#ifdef _WIN32
+    const QByteArray name = path.toUtf8(); // the platform layer reads UTF-8 names on Windows
+#else
+    const QByteArray name = QFile::encodeName(path);
+#endif
+    return QString::fromStdString(transformer::platform::fileIdentity(name.constData()));
 }
 
 QString fileKey(const QString& path)

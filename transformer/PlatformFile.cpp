@@ -12,6 +12,7 @@
 #include <string>
 #include <windows.h>
 #else
+#include <string>
 #include <unistd.h>
 #endif
 
@@ -40,6 +41,19 @@ bool isSameFile(HANDLE first, HANDLE second)
     return GetFileInformationByHandle(first, &a) && GetFileInformationByHandle(second, &b) &&
            a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// A handle that only looks at path, file or folder. Asking for no access passes the share mode of
+// a file that is held open against writers.
+HANDLE openForLookup(const char* path)
+{
+    return CreateFileW(wide::fromUtf8(path).c_str(),
+                       0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr,
+                       OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
 }
 
 // Opens path allowing others to read the file but not to write it while it is open.
@@ -90,19 +104,28 @@ bool isSameFile(int first, int second)
 
 bool namesFile(const char* path, int fd)
 {
-    // Asking for no access passes the share mode of a file that is held open against writers.
-    const HANDLE file = CreateFileW(wide::fromUtf8(path).c_str(),
-                                    0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr,
-                                    OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS,
-                                    nullptr);
+    const HANDLE file = openForLookup(path);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool same = isSameFile(file, handleOf(fd));
     CloseHandle(file);
     return same;
+}
+
+std::string fileIdentity(const char* path)
+{
+    const HANDLE file = openForLookup(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known)
+        return {};
+    const unsigned long long index =
+        (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+        information.nFileIndexLow;
+    return std::to_string(information.dwVolumeSerialNumber) + ':' + std::to_string(index);
 }
 
 bool truncateRegularFile(int fd)
@@ -180,6 +203,14 @@ bool namesFile(const char* path, int fd)
     struct stat a;
     struct stat b;
     return ::stat(path, &a) == 0 && ::fstat(fd, &b) == 0 && isSameFile(a, b);
+}
+
+std::string fileIdentity(const char* path)
+{
+    struct stat status;
+    if (::stat(path, &status) != 0)
+        return {};
+    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
 }
 
 bool truncateRegularFile(int fd)

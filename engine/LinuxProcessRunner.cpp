@@ -51,16 +51,28 @@ qint32 exitStatusOf(int status)
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-// The start's settings, released however start() leaves.
-struct SpawnSettings
+} // namespace
+
+// How every program of a runner starts: input and output from /dev/null, standard error into the
+// runner's memory file, every signal at its default and none blocked, whatever this process set.
+struct LinuxProcessRunner::SpawnSettings
 {
     posix_spawn_file_actions_t files;
     posix_spawnattr_t attributes;
 
-    SpawnSettings()
+    explicit SpawnSettings(int standardErrorFile)
     {
         posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&files, standardErrorFile, 2);
         posix_spawnattr_init(&attributes);
+        sigset_t signalSet;
+        sigfillset(&signalSet);
+        posix_spawnattr_setsigdefault(&attributes, &signalSet);
+        sigemptyset(&signalSet);
+        posix_spawnattr_setsigmask(&attributes, &signalSet);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     }
 
     ~SpawnSettings()
@@ -72,8 +84,6 @@ struct SpawnSettings
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;
 };
-
-} // namespace
 
 LinuxProcessRunner::LinuxProcessRunner(QObject* parent)
     : ProcessRunner(parent)
@@ -115,20 +125,9 @@ bool LinuxProcessRunner::start(const QString& program,
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
 
-    SpawnSettings settings;
-    posix_spawn_file_actions_addopen(&settings.files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&settings.files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&settings.files, m_standardErrorFile, 2);
-    // The program starts with every signal at its default and none blocked, whatever this one set.
-    sigset_t signalSet;
-    sigfillset(&signalSet);
-    posix_spawnattr_setsigdefault(&settings.attributes, &signalSet);
-    sigemptyset(&signalSet);
-    posix_spawnattr_setsigmask(&settings.attributes, &signalSet);
-    posix_spawnattr_setflags(&settings.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int error =
-        ::posix_spawnp(&pid, argv[0], &settings.files, &settings.attributes, argv.data(), environ);
+    const int error = ::posix_spawnp(
+        &pid, argv[0], &m_spawnSettings->files, &m_spawnSettings->attributes, argv.data(), environ);
     if (error != 0) {
         failStart(program, arguments, error);
         return false;
@@ -178,13 +177,16 @@ std::unique_ptr<ProcessRunner> LinuxProcessRunner::another() const
     return std::make_unique<LinuxProcessRunner>();
 }
 
-// One file in memory per runner, emptied before each start that follows a program which wrote to
-// it.
+// One file in memory per runner, made with the settings that start programs writing into it;
+// emptied before each start that follows a program which wrote to it.
 bool LinuxProcessRunner::prepareStandardError()
 {
     if (m_standardErrorFile < 0) {
         m_standardErrorFile = ::memfd_create("standard-error", MFD_CLOEXEC);
-        return m_standardErrorFile >= 0;
+        if (m_standardErrorFile < 0)
+            return false;
+        m_spawnSettings = std::make_unique<SpawnSettings>(m_standardErrorFile);
+        return true;
     }
     return !m_standardErrorWritten || (::ftruncate(m_standardErrorFile, 0) == 0 &&
                                        ::lseek(m_standardErrorFile, 0, SEEK_SET) == 0);

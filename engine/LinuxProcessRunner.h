@@ -37,6 +37,8 @@ public:
     std::unique_ptr<ProcessRunner> another() const override;
 
 private:
+    struct SpawnSettings;
+
     bool prepareStandardError();
     void failStart(const QString& program, const QStringList& arguments, int error);
     bool reap(int waitOptions);
@@ -44,6 +46,7 @@ private:
 
     pid_t m_pid = 0;
     int m_standardErrorFile = -1;
+    std::unique_ptr<SpawnSettings> m_spawnSettings; // made with m_standardErrorFile
     bool m_standardErrorWritten = false; // by the last program: empty the file before the next
     int m_processHandle = -1;
     QSocketNotifier m_endWatch; // watches m_processHandle while it is open

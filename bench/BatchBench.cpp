@@ -104,10 +104,16 @@ void emptyFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
+// Where the window writes the result of input: in the chosen folder, under the same name.
+QString resultPathOf(const QString& out, const QString& input)
+{
+    return out + QLatin1Char('/') + common::FileNameOf(input);
+}
+
 void plainLoop(const QString& program, const QStringList& inputs, const QString& out)
 {
     for (const QString& input : inputs)
-        bench::spawnAndWait(program, input, out + QLatin1Char('/') + common::FileNameOf(input));
+        bench::spawnAndWait(program, input, resultPathOf(out, input));
 }
 
 // One plain loop per core, each over its share of the files: the most that running transformers
@@ -119,8 +125,7 @@ void sideBySideLoops(const QString& program, const QStringList& inputs, const QS
     for (int loop = 0; loop < loops; ++loop) {
         threads.emplace_back([&, loop] {
             for (qsizetype i = loop; i < inputs.size(); i += loops)
-                bench::spawnAndWait(
-                    program, inputs[i], out + QLatin1Char('/') + common::FileNameOf(inputs[i]));
+                bench::spawnAndWait(program, inputs[i], resultPathOf(out, inputs[i]));
         });
     }
     for (std::thread& thread : threads)
@@ -132,7 +137,7 @@ void writeOnlyLoop(const QStringList& inputs, const QString& out)
 {
     for (const QString& input : inputs) {
         QFile source(input);
-        QFile result(out + QLatin1Char('/') + common::FileNameOf(input));
+        QFile result(resultPathOf(out, input));
         if (!source.open(QIODevice::ReadOnly) || !result.open(QIODevice::WriteOnly) ||
             result.write(source.readAll()) < 0) {
             std::fprintf(stderr, "write-only loop: cannot copy %s\n", qPrintable(input));

@@ -84,6 +84,20 @@ QPoint centreOfRow(FileListView* view, int row)
     return view->visualRect(view->model()->index(row, 0)).center();
 }
 
+// The batch window's tab order, as designed.
+const QStringList designTabOrder = {"ListView1",
+                                    "ProgressBar1",
+                                    "PushButton1",
+                                    "PushButton4",
+                                    "PushButton2",
+                                    "PushButton6",
+                                    "PushButton7",
+                                    "Option1",
+                                    "Option2",
+                                    "Text1",
+                                    "PushButton9",
+                                    "PushButton3"};
+
 } // namespace
 
 class Form2Test : public QObject
@@ -169,18 +183,9 @@ void Form2Test::tabOrderFollowsTheDesign()
 {
     Harness h;
     Form2& window = h.open();
-    // The designed order of the controls that stand in it; the progress bar is checked by keys.
-    const QStringList expected = {"ListView1",
-                                  "PushButton1",
-                                  "PushButton4",
-                                  "PushButton2",
-                                  "PushButton6",
-                                  "PushButton7",
-                                  "Option1",
-                                  "Option2",
-                                  "Text1",
-                                  "PushButton9",
-                                  "PushButton3"};
+    // The progress bar stands outside the chain; it is checked by keys.
+    QStringList expected = designTabOrder;
+    expected.removeOne("ProgressBar1");
     QStringList chain;
     QWidget* first = window.findChild<QWidget*>(expected.first());
     QWidget* widget = first;
@@ -621,18 +626,9 @@ void Form2Test::progressBarClampsItsValueAndShowsItsCaptionAsIs()
 // Of the two options Tab visits the selected one only, as in any group of options.
 void Form2Test::keyboardStartsInTheListAndTabWalksTheDesign()
 {
-    const QStringList expected = {"ListView1",
-                                  "ProgressBar1",
-                                  "PushButton1",
-                                  "PushButton4",
-                                  "PushButton2",
-                                  "PushButton6",
-                                  "PushButton7",
-                                  "Option1",
-                                  "Text1",
-                                  "PushButton9",
-                                  "PushButton3",
-                                  "ListView1"};
+    QStringList expected = designTabOrder;
+    expected.removeOne("Option2"); // not selected
+    expected.append(expected.first());
     Harness h;
     Form2& window = h.open();
     window.show();

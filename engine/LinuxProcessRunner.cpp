@@ -7,11 +7,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -51,45 +52,72 @@ qint32 exitStatusOf(int status)
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-} // namespace
-
-// How every program of a runner starts: input and output from /dev/null, standard error into the
-// runner's memory file, every signal at its default and none blocked, whatever this process set.
-struct LinuxProcessRunner::SpawnSettings
+// Moves fd above the standard descriptors, so that no dup2 of a starting child is a no-op that
+// leaves it closed on exec, nor overwrites another descriptor the child still needs.
+int aboveStandardDescriptors(int fd)
 {
-    posix_spawn_file_actions_t files;
-    posix_spawnattr_t attributes;
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return moved;
+}
 
-    explicit SpawnSettings(int standardErrorFile)
-    {
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&files, standardErrorFile, 2);
-        posix_spawnattr_init(&attributes);
-        sigset_t signalSet;
-        sigfillset(&signalSet);
-        posix_spawnattr_setsigdefault(&attributes, &signalSet);
-        sigemptyset(&signalSet);
-        posix_spawnattr_setsigmask(&attributes, &signalSet);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+// Starts the program at path with argv: input and output from nullDevice, standard error into
+// errorFile, every signal at its default and none blocked, whatever this process set. vfork lends
+// the child this process's memory until it executes the program, so nothing is copied; unlike
+// posix_spawn it maps and unmaps no stack for each start, which a batch's window paid for every
+// file. The child calls nothing but thin wrappers of system calls. Returns the child's pid, or -1
+// with error set.
+pid_t startChild(const char* path, char* const* argv, int nullDevice, int errorFile, int& error)
+{
+    // No handler of this process may run in the child, on this thread's stack.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t callerMask;
+    ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
+    volatile int childError = 0;
+    const pid_t pid = ::vfork();
+    if (pid == 0) {
+        struct sigaction defaultAction = {};
+        defaultAction.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal)
+            ::sigaction(signal, &defaultAction, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        if (::dup2(nullDevice, STDIN_FILENO) < 0 || ::dup2(nullDevice, STDOUT_FILENO) < 0 ||
+            ::dup2(errorFile, STDERR_FILENO) < 0 ||
+            ::sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+            childError = errno;
+            ::_exit(127);
+        }
+        ::execve(path, argv, environ);
+        childError = errno;
+        ::_exit(127);
     }
-
-    ~SpawnSettings()
-    {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&files);
+    error = pid < 0 ? errno : childError;
+    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
+    if (pid > 0 && error != 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
     }
+    return pid;
+}
 
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
-};
+} // namespace
 
 LinuxProcessRunner::LinuxProcessRunner(QObject* parent)
     : ProcessRunner(parent)
     , m_endWatch(QSocketNotifier::Read)
 {
-    connect(&m_endWatch, &QSocketNotifier::activated, this, [this] { reap(WNOHANG); });
+    connect(&m_endWatch, &QSocketNotifier::activated, this, [this] {
+        if (m_processHandle >= 0)
+            reap(WNOHANG);
+    });
 }
 
 LinuxProcessRunner::~LinuxProcessRunner()
@@ -97,6 +125,12 @@ LinuxProcessRunner::~LinuxProcessRunner()
     stop();
     if (m_standardErrorFile >= 0)
         ::close(m_standardErrorFile);
+    if (m_nullDevice >= 0)
+        ::close(m_nullDevice);
+    if (m_endEvents >= 0) {
+        m_endWatch.setEnabled(false);
+        ::close(m_endEvents);
+    }
 }
 
 bool LinuxProcessRunner::start(const QString& program,
@@ -113,10 +147,18 @@ bool LinuxProcessRunner::start(const QString& program,
             cannotStartText(program, arguments, QStringLiteral("the runner is still busy"));
         return false;
     }
-    if (!prepareStandardError()) {
+    if (!prepareStandardFiles()) {
         failStart(program, arguments, errno);
         return false;
     }
+    // A name without a folder is looked up on PATH, as QProcess does.
+    const QString path =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        failStart(program, arguments, ENOENT);
+        return false;
+    }
+    const QByteArray encodedPath = QFile::encodeName(path);
     std::vector<QByteArray> encoded{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         encoded.push_back(QFile::encodeName(argument));
@@ -125,19 +167,15 @@ bool LinuxProcessRunner::start(const QString& program,
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
 
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(
-        &pid, argv[0], &m_spawnSettings->files, &m_spawnSettings->attributes, argv.data(), environ);
-    if (error != 0) {
+    int error = 0;
+    const pid_t pid =
+        startChild(encodedPath.constData(), argv.data(), m_nullDevice, m_standardErrorFile, error);
+    if (pid < 0) {
         failStart(program, arguments, error);
         return false;
     }
     m_pid = pid;
-    m_processHandle = openProcessHandle(pid);
-    if (m_processHandle >= 0) {
-        m_endWatch.setSocket(m_processHandle);
-        m_endWatch.setEnabled(true);
-    }
+    watchEnd(openProcessHandle(pid));
     return true;
 }
 
@@ -177,19 +215,43 @@ std::unique_ptr<ProcessRunner> LinuxProcessRunner::another() const
     return std::make_unique<LinuxProcessRunner>();
 }
 
-// One file in memory per runner, made with the settings that start programs writing into it;
-// emptied before each start that follows a program which wrote to it.
-bool LinuxProcessRunner::prepareStandardError()
+// One file in memory per runner, and /dev/null for the programs' input and output, both opened
+// once; the file is emptied before each start that follows a program which wrote to it.
+bool LinuxProcessRunner::prepareStandardFiles()
 {
-    if (m_standardErrorFile < 0) {
-        m_standardErrorFile = ::memfd_create("standard-error", MFD_CLOEXEC);
-        if (m_standardErrorFile < 0)
+    if (m_nullDevice < 0) {
+        m_nullDevice = aboveStandardDescriptors(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        if (m_nullDevice < 0)
             return false;
-        m_spawnSettings = std::make_unique<SpawnSettings>(m_standardErrorFile);
-        return true;
+    }
+    if (m_standardErrorFile < 0) {
+        m_standardErrorFile =
+            aboveStandardDescriptors(::memfd_create("standard-error", MFD_CLOEXEC));
+        return m_standardErrorFile >= 0;
     }
     return !m_standardErrorWritten || (::ftruncate(m_standardErrorFile, 0) == 0 &&
                                        ::lseek(m_standardErrorFile, 0, SEEK_SET) == 0);
+}
+
+// The end watch stays on one epoll set for the runner's life: enabling a notifier for each
+// program's own handle would wake the event loop twice more per program.
+void LinuxProcessRunner::watchEnd(int processHandle)
+{
+    if (processHandle < 0)
+        return;
+    if (m_endEvents < 0) {
+        m_endEvents = aboveStandardDescriptors(::epoll_create1(EPOLL_CLOEXEC));
+        if (m_endEvents >= 0) {
+            m_endWatch.setSocket(m_endEvents);
+            m_endWatch.setEnabled(true);
+        }
+    }
+    epoll_event event = {};
+    event.events = EPOLLIN;
+    if (m_endEvents >= 0 && ::epoll_ctl(m_endEvents, EPOLL_CTL_ADD, processHandle, &event) == 0)
+        m_processHandle = processHandle;
+    else
+        ::close(processHandle);
 }
 
 void LinuxProcessRunner::failStart(const QString& program, const QStringList& arguments, int error)
@@ -214,7 +276,7 @@ bool LinuxProcessRunner::reap(int waitOptions)
     m_standardError = standardErrorTextOf(standardError);
     m_pid = 0;
     if (m_processHandle >= 0) {
-        m_endWatch.setEnabled(false);
+        ::epoll_ctl(m_endEvents, EPOLL_CTL_DEL, m_processHandle, nullptr);
         ::close(m_processHandle);
         m_processHandle = -1;
     }

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,4 +149,51 @@ TYPED_TEST(RealRunner, TheProgramReadsNoInput)
 {
     TypeParam runner;
     EXPECT_EQ(runShell(runner, QStringLiteral("if read line; then exit 1; fi")), 0);
+}
+
+// A windowed program ignores and blocks signals of its own; the programs it starts must not
+// inherit that: a transformer that ignored SIGTERM could not be ended. (QProcess passes them on.)
+TEST(SystemProcessRunner, TheProgramStartsWithNoSignalIgnoredOrBlocked)
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction callerTerm = {};
+    ASSERT_EQ(::sigaction(SIGTERM, &ignore, &callerTerm), 0);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigset_t callerMask;
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &callerMask), 0);
+
+    engine::SystemProcessRunner runner;
+    const qint32 status =
+        runShell(runner,
+                 QStringLiteral("grep -Eq '^SigIgn:[[:space:]]*0+$' /proc/$$/status && "
+                                "grep -Eq '^SigBlk:[[:space:]]*0+$' /proc/$$/status"));
+
+    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
+    ::sigaction(SIGTERM, &callerTerm, nullptr);
+    EXPECT_EQ(status, 0);
+}
+
+// With this process's standard input closed, the runner's own files may take its number: the
+// program must still read from /dev/null and write its errors where the runner reads them.
+TYPED_TEST(RealRunner, StartsWellWhenThisProcessHasNoStandardInput)
+{
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_GE(savedInput, 0);
+    ::close(STDIN_FILENO);
+
+    qint32 status = -1;
+    QString standardError;
+    {
+        TypeParam runner;
+        status = runShell(runner, QStringLiteral("if read line; then exit 1; fi; echo fine >&2"));
+        standardError = runner.standardErrorText();
+    }
+
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(standardError, QStringLiteral("fine"));
 }

@@ -6,8 +6,18 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <unistd.h>
+
+#ifdef Q_OS_LINUX
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 
 namespace {
 
@@ -25,6 +35,23 @@ template <typename Runner> class DailyPolled : public Runner
 public:
     std::chrono::milliseconds pollInterval() const override { return std::chrono::hours(24); }
 };
+
+#ifdef Q_OS_LINUX
+// Makes the kernel refuse pidfd_open to this process from now on, as kernels before 5.3 and some
+// container sandboxes do.
+bool refuseProcessHandles()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+#endif
 
 // Both real runners keep one contract: QProcess where the system is not Linux.
 template <typename Runner> class RealRunner : public ::testing::Test
@@ -197,3 +224,23 @@ TYPED_TEST(RealRunner, StartsWellWhenThisProcessHasNoStandardInput)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(standardError, QStringLiteral("fine"));
 }
+
+#ifdef Q_OS_LINUX
+// Without process handles the runner finds the end at its polls; the wait still returns the
+// program's status and errors. The refusal cannot be undone, so it runs in a process of its own.
+TEST(SystemProcessRunnerDeathTest, FindsTheEndByPollingWhereProcessHandlesAreRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!refuseProcessHandles())
+                std::_Exit(2);
+            engine::SystemProcessRunner runner;
+            const bool ended = runShell(runner, QStringLiteral("echo gone >&2; exit 3")) == 3 &&
+                               runner.standardErrorText() == QStringLiteral("gone");
+            std::_Exit(ended ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "");
+}
+#endif

@@ -193,10 +193,14 @@ TEST(SystemProcessRunner, TheProgramStartsWithNoSignalIgnoredOrBlocked)
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &callerMask), 0);
 
     engine::SystemProcessRunner runner;
-    const qint32 status =
-        runShell(runner,
-                 QStringLiteral("grep -Eq '^SigIgn:[[:space:]]*0+$' /proc/$$/status && "
-                                "grep -Eq '^SigBlk:[[:space:]]*0+$' /proc/$$/status"));
+    // Built-in commands only: a program the shell started could read the shell's mask while the
+    // shell still blocks signals around that very start.
+    const qint32 status = runShell(runner,
+                                   QStringLiteral("while read -r name value; do"
+                                                  "  case $name in SigIgn:|SigBlk:)"
+                                                  "    case $value in *[!0]*) exit 1;; esac;;"
+                                                  "  esac;"
+                                                  "done < /proc/$$/status"));
 
     ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     ::sigaction(SIGTERM, &callerTerm, nullptr);

@@ -141,6 +141,9 @@ struct Sse2Block
 
     static BlockBits bits(const unsigned char* p)
     {
+        // Most blocks of mostly-ASCII text have no byte above 7F: then line ends are all there is.
+        if (_mm_movemask_epi8(_mm_or_si128(load(p), load(p + 16))) == 0)
+            return {lineEnds(p), 0, 0, 0};
         return joined(halfBits(p), halfBits(p + 16), 16);
     }
 };
@@ -191,6 +194,9 @@ struct Avx2Block
 
     [[gnu::target("avx2")]] static BlockBits bits(const unsigned char* p)
     {
+        // Most blocks of mostly-ASCII text have no byte above 7F: then line ends are all there is.
+        if (_mm256_movemask_epi8(_mm256_or_si256(load(p), load(p + 32))) == 0)
+            return {lineEnds(p), 0, 0, 0};
         return joined(halfBits(p), halfBits(p + 32), 32);
     }
 };

@@ -84,8 +84,9 @@ QString shownPath(const QString& path)
 
 bool isSpecialFile(const QString& path)
 {
+    // Asked in this order, a regular file (the usual entry) costs one look at the disk.
     const QFileInfo info(path);
-    return info.exists() && !info.isFile();
+    return !info.isFile() && info.exists();
 }
 
 } // namespace batch

@@ -240,7 +240,7 @@ void LinuxProcessRunner::watchEnd(int processHandle)
     if (processHandle < 0)
         return;
     if (m_endEvents < 0) {
-        m_endEvents = aboveStandardDescriptors(::epoll_create1(EPOLL_CLOEXEC));
+        m_endEvents = ::epoll_create1(EPOLL_CLOEXEC);
         if (m_endEvents >= 0) {
             m_endWatch.setSocket(m_endEvents);
             m_endWatch.setEnabled(true);

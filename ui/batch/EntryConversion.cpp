@@ -29,8 +29,11 @@ QStringList EntryConversion::transformerArguments()
 {
     // Looked at only now: an entry that waited for others finds what they have written meanwhile.
     m_resultModifiedBefore = QFileInfo(m_result).lastModified();
-    const QString resultIdentity = identityKey(m_result);
-    m_inPlace = !resultIdentity.isEmpty() && resultIdentity == identityKey(m_input);
+    // A result that does not exist yet is no input: the usual case asks the disk nothing more.
+    if (m_resultModifiedBefore.isValid()) {
+        const QString resultIdentity = identityKey(m_result);
+        m_inPlace = !resultIdentity.isEmpty() && resultIdentity == identityKey(m_input);
+    }
     if (!m_inPlace)
         return {m_input, m_result};
     m_result = QFileInfo(m_input).canonicalFilePath();

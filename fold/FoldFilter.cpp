@@ -5,6 +5,7 @@
 #include "transformer/FoldingSink.h"
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
+#include "transformer/WriteBehind.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,14 +81,22 @@ bool parseArguments(int argc, const char* const* argv, Options& options)
     return true;
 }
 
-void convert(transformer::ByteSource& input, StandardOutput& out, transformer::LineEnd lineEnd)
+// Every input goes through one writer, so a failed write ends the run at the next input at the
+// latest, even when the input it belonged to failed to read.
+struct Output
+{
+    StandardOutput standard;
+    transformer::WriteBehind writer{standard};
+};
+
+void convert(transformer::ByteSource& input, Output& out, transformer::LineEnd lineEnd)
 {
     transformer::FoldingSink sink(
-        out, transformer::fallbackCodePage(), transformer::kReadBlockSize, lineEnd);
+        out.writer, transformer::fallbackCodePage(), transformer::kWriteBehindBlockSize, lineEnd);
     transformer::decodeLines(input, sink);
 }
 
-void convertInput(const char* name, StandardOutput& out, transformer::LineEnd lineEnd)
+void convertInput(const char* name, Output& out, transformer::LineEnd lineEnd)
 {
     if (std::strcmp(name, "-") == 0) {
         StandardInput input;
@@ -95,7 +104,7 @@ void convertInput(const char* name, StandardOutput& out, transformer::LineEnd li
         return;
     }
     transformer::InputFile input(name);
-    if (out.isFedBy(input.descriptor()))
+    if (out.standard.isFedBy(input.descriptor()))
         throw transformer::FileError(name, "input file is output file");
     convert(input, out, lineEnd);
 }
@@ -108,7 +117,7 @@ void tell(const char* message)
 // An input that cannot be read is named and skipped; the output failing ends everything.
 int convertAll(const Options& options)
 {
-    StandardOutput out;
+    Output out;
     int status = kSuccess;
     for (const char* name : options.inputs) {
         try {
@@ -118,6 +127,7 @@ int convertAll(const Options& options)
             status = kFailure;
         }
     }
+    out.writer.finish();
     return status;
 }
 

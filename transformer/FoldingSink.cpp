@@ -18,7 +18,9 @@ FoldingSink::FoldingSink(ByteSink& out,
     , m_lineEndLength(lineEnd == LineEnd::CrLf ? 2 : 1)
     , m_kernels(textKernels(level))
     , m_capacity(std::max<std::size_t>(blockSize, 1))
-    , m_buffer(new char[m_capacity + kSlack])
+    , m_buffers{std::make_unique_for_overwrite<char[]>(m_capacity + kSlack),
+                std::make_unique_for_overwrite<char[]>(m_capacity + kSlack)}
+    , m_buffer(m_buffers[0].get())
 {
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
@@ -29,10 +31,17 @@ FoldingSink::FoldingSink(ByteSink& out,
     }
 }
 
+FoldingSink::~FoldingSink()
+{
+    m_out.wait();
+}
+
 void FoldingSink::flush()
 {
-    if (m_used > 0)
-        m_out.write(m_buffer.get(), m_used);
+    if (m_used > 0) {
+        m_out.write(m_buffer, m_used);
+        m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
+    }
     m_used = 0;
 }
 
@@ -44,7 +53,7 @@ void FoldingSink::reserveEntry()
 
 void FoldingSink::put(const FoldEntry& entry)
 {
-    std::memcpy(m_buffer.get() + m_used, entry.text, sizeof entry.text);
+    std::memcpy(m_buffer + m_used, entry.text, sizeof entry.text);
     m_used += entry.length;
 }
 
@@ -92,7 +101,7 @@ FoldRun FoldingSink::startRun(std::string_view text)
             p + text.size(),
             p,
             m_used,
-            m_buffer.get(),
+            m_buffer,
             m_used,
             m_capacity,
             m_twoByteSpellings,
@@ -113,6 +122,7 @@ bool FoldingSink::makeRoom(FoldRun& run, const unsigned char*& validThrough)
     }
     m_used = run.used;
     flush();
+    run.out = m_buffer;
     run.used = 0;
     run.lineStart = 0;
     return true;
@@ -125,6 +135,7 @@ void FoldingSink::foldLineAsEightBit(FoldRun& run)
     const unsigned char* lineEnd = m_kernels.findLineEnd(run.p, run.end);
     m_used = run.lineStart;
     eightBit({reinterpret_cast<const char*>(run.lineInput), std::size_t(lineEnd - run.lineInput)});
+    run.out = m_buffer;
     run.used = m_used;
     run.lineStart = m_used;
     run.lineInput = lineEnd;
@@ -152,7 +163,7 @@ void FoldingSink::codePoint(char32_t character)
 void FoldingSink::lineBreak(LineBreak)
 {
     reserveEntry();
-    std::memcpy(m_buffer.get() + m_used, m_lineEnd, sizeof m_lineEnd);
+    std::memcpy(m_buffer + m_used, m_lineEnd, sizeof m_lineEnd);
     m_used += m_lineEndLength;
 }
 

@@ -27,6 +27,9 @@ public:
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
                 VectorLevel level = bestVectorLevel());
+    ~FoldingSink() override;
+    FoldingSink(const FoldingSink&) = delete;
+    FoldingSink& operator=(const FoldingSink&) = delete;
 
     bool tryUtf8(std::string_view text) override;
     std::size_t wholeLines(std::string_view text) override;
@@ -54,7 +57,9 @@ private:
     const std::size_t m_lineEndLength;
     const TextKernels& m_kernels;
     const std::size_t m_capacity;
-    std::unique_ptr<char[]> m_buffer;
+    // Filled in turn: m_out may still be writing the other one.
+    std::unique_ptr<char[]> m_buffers[2];
+    char* m_buffer;
     std::size_t m_used = 0;
     const FoldEntry* m_highBytes[128];
     // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.

@@ -5,6 +5,7 @@
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/OutputFile.h"
+#include "transformer/WriteBehind.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,8 +30,10 @@ void convert(const char* inputPath, const char* outputPath)
     if (outputPath == nullptr)
         throw FileError(inputPath, "no output file given");
     OutputFile output(outputPath, input);
-    FoldingSink sink(output, fallbackCodePage(), kReadBlockSize);
+    WriteBehind writer(output);
+    FoldingSink sink(writer, fallbackCodePage(), kWriteBehindBlockSize);
     decodeLines(input, sink);
+    writer.finish();
     output.close();
 }
 

@@ -175,12 +175,27 @@ TEST(FoldText, LineLongerThanABlockKeepsConstantShape)
 
 namespace {
 
-class StringSink : public transformer::ByteSink
+// Reads each block only at the next write() or wait(), as a sink that writes on a thread of its
+// own may: a block that the fold changes before then shows in the text.
+class LateReadingSink : public transformer::ByteSink
 {
 public:
-    void write(const char* data, std::size_t size) override { text.append(data, size); }
+    void write(const char* data, std::size_t size) override
+    {
+        wait();
+        m_block = {data, size};
+    }
+
+    void wait() noexcept override
+    {
+        text += m_block;
+        m_block = {};
+    }
 
     std::string text;
+
+private:
+    std::string_view m_block;
 };
 
 std::string foldInBlocks(std::string_view input,
@@ -189,9 +204,11 @@ std::string foldInBlocks(std::string_view input,
                          transformer::LineEnd lineEnd = transformer::LineEnd::CrLf)
 {
     transformer::MemorySource source(input);
-    StringSink out;
-    transformer::FoldingSink sink(out, EightBitCodePage::Windows1252, writeBlock, lineEnd);
-    transformer::decodeLines(source, sink, readBlock);
+    LateReadingSink out;
+    {
+        transformer::FoldingSink sink(out, EightBitCodePage::Windows1252, writeBlock, lineEnd);
+        transformer::decodeLines(source, sink, readBlock);
+    }
     return out.text;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "transformer/ByteSink.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace transformer {
+
+// The size of each of the two blocks that a sink fills in turn for a WriteBehind. Two blocks of
+// 128 KB gained nothing over writing at once (a hand-over per 128 KB costs about what writing
+// it saves); larger blocks cost memory.
+inline constexpr std::size_t kWriteBehindBlockSize = 192 * 1024;
+
+// Writes to another sink on a thread of its own, so that the caller fills its next block while
+// the last one is being written: on a machine with a second core, a long text's writes cost its
+// conversion no time. The first block is written at once, so a text written in one block (a
+// small file) starts no thread; so is every block where the system refuses a thread.
+class WriteBehind final : public ByteSink
+{
+public:
+    explicit WriteBehind(ByteSink& out);
+    ~WriteBehind() override;
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+
+    // Returns once the block before is written; throws the failure of any block before.
+    void write(const char* data, std::size_t size) override;
+    void wait() noexcept override;
+    // Waits for the last block and throws the failure of any block.
+    void finish();
+
+private:
+    bool startAfterFirstBlock();
+    void writeInTurn();
+    void throwFailure();
+
+    ByteSink& m_out;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // The block the thread is to write or is writing; nullptr once it is written.
+    const char* m_pending = nullptr;
+    std::size_t m_pendingSize = 0;
+    bool m_ending = false;
+    std::exception_ptr m_failure;
+    bool m_wroteFirst = false;
+    bool m_writesInline = false;
+    std::thread m_thread;
+};
+
+} // namespace transformer

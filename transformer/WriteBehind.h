@@ -1,12 +1,10 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
+#include "transformer/HelperThread.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
-#include <mutex>
-#include <thread>
 
 namespace transformer {
 
@@ -23,9 +21,6 @@ class WriteBehind final : public ByteSink
 {
 public:
     explicit WriteBehind(ByteSink& out);
-    ~WriteBehind() override;
-    WriteBehind(const WriteBehind&) = delete;
-    WriteBehind& operator=(const WriteBehind&) = delete;
 
     // Returns once the block before is written; throws the failure of any block before.
     void write(const char* data, std::size_t size) override;
@@ -34,21 +29,16 @@ public:
     void finish();
 
 private:
-    bool startAfterFirstBlock();
-    void writeInTurn();
     void throwFailure();
 
     ByteSink& m_out;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    // The block the thread is to write or is writing; nullptr once it is written.
-    const char* m_pending = nullptr;
-    std::size_t m_pendingSize = 0;
-    bool m_ending = false;
-    std::exception_ptr m_failure;
     bool m_wroteFirst = false;
     bool m_writesInline = false;
-    std::thread m_thread;
+    // Once a write has failed, no later block is written: the output ends where it failed, and
+    // every later call throws the same failure.
+    std::exception_ptr m_failure;
+    // Last: it ends, after the block in hand, before the members above.
+    HelperThread m_writer;
 };
 
 } // namespace transformer

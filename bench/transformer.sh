@@ -87,9 +87,10 @@ report_time_spent() {
     done
     read -r real user system <<<"$best"
     local waiting=$((real > user + system ? real - user - system : 0))
+    # Writes run on a second thread, so the program and the kernel may add up to more than the run.
     echo "  where the time goes: a whole run of $real ms spends $user ms in the program (folding)," \
-        "$system ms in the kernel (reading and writing) and $waiting ms waiting;" \
-        "writing to /dev/null instead takes $d ms"
+        "$system ms in the kernel (reading, and writing on a second thread) and $waiting ms" \
+        "waiting; writing to /dev/null instead takes $d ms"
     awk -v u="$user" -v s="$system" -v w="$waiting" -v t="$real" 'BEGIN {
         if (u >= s && u >= w) printf "  bound by the fold: %d%% of the run\n", 100 * u / t
         else if (s >= w) printf "  bound by the kernel'"'"'s copies of what is read and written: %d%% of the run\n", 100 * s / t

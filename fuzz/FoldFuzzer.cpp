@@ -1,6 +1,7 @@
 // libFuzzer target over the decoder and the folding: whatever the bytes, and whatever the block
 // sizes, decoding gives valid UTF-8, folding gives ASCII lines each ended by CR LF, the number of
-// lines does not depend on the block sizes, and every vector level folds byte for byte alike.
+// lines does not depend on the block sizes, and every vector level folds byte for byte alike, also
+// over a text long enough for the widest level's window fold.
 #include "transformer/ByteSink.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
@@ -45,6 +46,33 @@ std::size_t checkAsciiLines(const std::string& output)
     return lines;
 }
 
+// Folds input at every vector level, aborting unless each writes the portable level's bytes as
+// ASCII lines; returns the number of lines.
+std::size_t foldAtEveryLevel(std::string_view input,
+                             transformer::EightBitCodePage page,
+                             std::size_t readBlock,
+                             std::size_t writeBlock)
+{
+    std::string portable;
+    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level) {
+        transformer::MemorySource source(input);
+        StringSink out;
+        {
+            transformer::FoldingSink sink(out,
+                                          page,
+                                          writeBlock,
+                                          transformer::LineEnd::CrLf,
+                                          static_cast<transformer::VectorLevel>(level));
+            transformer::decodeLines(source, sink, readBlock);
+        }
+        if (level == 0)
+            portable = out.text;
+        else if (out.text != portable)
+            std::abort();
+    }
+    return checkAsciiLines(portable);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -63,20 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folded = transformer::foldText(input, page);
     const std::size_t lines = checkAsciiLines(folded);
 
-    std::string portable;
-    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level) {
-        transformer::MemorySource source(input);
-        StringSink out;
-        transformer::FoldingSink sink(out,
-                                      page,
-                                      writeBlock,
-                                      transformer::LineEnd::CrLf,
-                                      static_cast<transformer::VectorLevel>(level));
-        transformer::decodeLines(source, sink, readBlock);
-        if (level == 0)
-            portable = out.text;
-        if (checkAsciiLines(out.text) != lines || out.text != portable)
-            std::abort();
-    }
+    if (foldAtEveryLevel(input, page, readBlock, writeBlock) != lines)
+        std::abort();
+    // The widest level folds whole windows only in texts of some 16 KB or more: the input again
+    // and again, in blocks of the program's own size.
+    if (input.empty())
+        return 0;
+    std::string repeated(input);
+    while (repeated.size() < 20 * 1024)
+        repeated += input;
+    foldAtEveryLevel(repeated, page, transformer::kReadBlockSize, writeBlock * 97);
     return 0;
 }

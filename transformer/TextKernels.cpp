@@ -2,6 +2,7 @@
 
 #include "transformer/FoldingTable.h"
 #include "transformer/Utf8.h"
+#include "transformer/WindowFold.h"
 
 #include <algorithm>
 #include <bit>
@@ -415,6 +416,15 @@ findLastLineEndAvx2(const unsigned char* begin, const unsigned char* end)
 constexpr TextKernels kAvx2Kernels = {
     &foldAvx2, &skipValidAvx2, &findLineEndAvx2, &findLastLineEndAvx2};
 
+FoldStop foldAvx512(FoldRun& run)
+{
+    return foldWindows(run, &foldAvx2);
+}
+
+// Only the fold gains from AVX-512; the searches stay as they are.
+constexpr TextKernels kAvx512Kernels = {
+    &foldAvx512, &skipValidAvx2, &findLineEndAvx2, &findLastLineEndAvx2};
+
 static_assert(kKernelBlock >= Avx2Block::kWidth);
 #endif
 
@@ -423,6 +433,8 @@ static_assert(kKernelBlock >= Avx2Block::kWidth);
 const TextKernels& textKernels(VectorLevel level)
 {
 #ifdef QUILLSTRIP_HAVE_AVX2
+    if (level == VectorLevel::Avx512)
+        return kAvx512Kernels;
     if (level == VectorLevel::Avx2)
         return kAvx2Kernels;
 #endif

@@ -12,7 +12,7 @@ namespace {
 // Asks the processor only what the kernels need. __builtin_cpu_supports would link in a start-up
 // routine that asks it about every feature: in a virtual machine, where each question traps to
 // the host, that cost more than converting a small file.
-bool hasUsableAvx2()
+VectorLevel askProcessor()
 {
     unsigned eax = 0;
     unsigned ebx = 0;
@@ -20,21 +20,37 @@ bool hasUsableAvx2()
     unsigned edx = 0;
     __cpuid(0, eax, ebx, ecx, edx);
     if (eax < 7)
-        return false;
+        return VectorLevel::Sse2;
     __cpuid(1, eax, ebx, ecx, edx);
     constexpr unsigned OsSavesExtendedState = 1u << 27;
     constexpr unsigned Avx = 1u << 28;
+    constexpr unsigned Popcnt = 1u << 23;
+    const bool popcnt = (ecx & Popcnt) != 0;
     if ((ecx & (OsSavesExtendedState | Avx)) != (OsSavesExtendedState | Avx))
-        return false;
-    // The system must save the SSE and AVX registers (XCR0 bits 1 and 2) on a task switch.
+        return VectorLevel::Sse2;
+    // The system must save the registers on a task switch: XCR0 bits 1 and 2 for SSE and AVX,
+    // 5 to 7 for the AVX-512 mask and upper registers.
     unsigned savedLow = 0;
     unsigned savedHigh = 0;
     __asm__("xgetbv" : "=a"(savedLow), "=d"(savedHigh) : "c"(0));
-    if ((savedLow & 6u) != 6u)
-        return false;
+    if ((savedLow & 0x06u) != 0x06u)
+        return VectorLevel::Sse2;
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
     constexpr unsigned Avx2 = 1u << 5;
-    return (ebx & Avx2) != 0;
+    if ((ebx & Avx2) == 0)
+        return VectorLevel::Sse2;
+    constexpr unsigned Bmi1 = 1u << 3;
+    constexpr unsigned Bmi2 = 1u << 8;
+    constexpr unsigned Avx512F = 1u << 16;
+    constexpr unsigned Avx512Bw = 1u << 30;
+    constexpr unsigned Avx512Vl = 1u << 31;
+    constexpr unsigned Avx512Vbmi = 1u << 1;
+    constexpr unsigned Avx512Vbmi2 = 1u << 6;
+    constexpr unsigned windowsEbx = Bmi1 | Bmi2 | Avx512F | Avx512Bw | Avx512Vl;
+    constexpr unsigned windowsEcx = Avx512Vbmi | Avx512Vbmi2;
+    const bool windows = popcnt && (savedLow & 0xE6u) == 0xE6u &&
+                         (ebx & windowsEbx) == windowsEbx && (ecx & windowsEcx) == windowsEcx;
+    return windows ? VectorLevel::Avx512 : VectorLevel::Avx2;
 }
 #endif
 
@@ -43,7 +59,7 @@ bool hasUsableAvx2()
 VectorLevel bestVectorLevel()
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-    return hasUsableAvx2() ? VectorLevel::Avx2 : VectorLevel::Sse2;
+    return askProcessor();
 #elif defined(_M_X64)
     return VectorLevel::Sse2;
 #else

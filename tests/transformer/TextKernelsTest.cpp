@@ -212,34 +212,71 @@ TEST(TextKernels, FullBufferInALineThatTurnsOutMalformed)
     }
 }
 
-// Random text, mostly ASCII with characters of every length, malformed bytes and line ends
-// mixed in: every level folds it like the plain fold, and like the portable level whatever the
-// buffer sizes.
+// Characters the widest level folds whole windows of: two- and three-byte letters and signs
+// spelled in up to three letters, a combining mark spelled as nothing, and line ends.
+const std::string kWindowPieces[] = {"\xC3\xA9",
+                                     "\xC3\x86",
+                                     "\xC3\x9F",
+                                     "\xE1\xBB\x87",
+                                     "\xE2\x80\xA6",
+                                     "\xCC\x81",
+                                     "\xCE\xB1",
+                                     "\n",
+                                     "\r\n",
+                                     "\r"};
+
+// Random texts of the given kind: every level folds them like the plain fold, and like the
+// portable level whatever the buffer sizes.
+struct RandomTexts
+{
+    const char* name;
+    int rounds;
+    std::size_t longest;
+    // Of every 64 characters, how many are plain ASCII, and how many of the rest come from
+    // kWindowPieces; all others come from kPieces.
+    unsigned asciiIn64;
+    unsigned windowPiecesIn64;
+};
+
+const RandomTexts kRandomTexts[] = {
+    // Characters of every length, malformed bytes and line ends amid ASCII.
+    {"mostly ASCII", 400, 600, 40, 0},
+    // Long and dense enough for the widest level's window fold, now and then a piece it leaves
+    // to the narrower fold or a malformed byte.
+    {"mostly letters in windows", 24, 48 * 1024, 12, 50},
+};
+
 TEST(TextKernels, RandomTextFoldsAlikeAtEveryLevel)
 {
     std::mt19937 random(20210831);
-    for (int round = 0; round < 400; ++round) {
-        std::string input = "x"; // no byte-order mark
-        const std::size_t length = random() % 600;
-        while (input.size() < length) {
-            const unsigned kind = random() % 16;
-            if (kind < 10)
-                input += static_cast<char>(' ' + random() % 95);
-            else
-                input += kPieces[random() % std::size(kPieces)].bytes;
-        }
-        SCOPED_TRACE(round);
-        const std::size_t readBlock = 4 + random() % 200;
-        const std::size_t writeBlock = 1 + random() % 100;
-        const std::string portable = foldAt(VectorLevel::Portable, input, readBlock, writeBlock);
-        std::string lfOnly = portable;
-        std::erase(lfOnly, '\r'); // folded text holds a CR only in line ends
-        for (const VectorLevel level : levelsOfThisMachine()) {
-            SCOPED_TRACE(static_cast<int>(level));
-            ASSERT_EQ(foldAt(level, input), expectedFold(input));
-            ASSERT_EQ(foldAt(level, input, readBlock, writeBlock), portable);
-            ASSERT_EQ(foldAt(level, input, readBlock, writeBlock, transformer::LineEnd::Lf),
-                      lfOnly);
+    for (const RandomTexts& texts : kRandomTexts) {
+        SCOPED_TRACE(texts.name);
+        for (int round = 0; round < texts.rounds; ++round) {
+            std::string input = "x"; // no byte-order mark
+            const std::size_t length = random() % texts.longest;
+            while (input.size() < length) {
+                const unsigned kind = random() % 64;
+                if (kind < texts.asciiIn64)
+                    input += static_cast<char>(' ' + random() % 95);
+                else if (kind < texts.asciiIn64 + texts.windowPiecesIn64)
+                    input += kWindowPieces[random() % std::size(kWindowPieces)];
+                else
+                    input += kPieces[random() % std::size(kPieces)].bytes;
+            }
+            SCOPED_TRACE(round);
+            const std::size_t readBlock = 4 + random() % 200;
+            const std::size_t writeBlock = 1 + random() % 100;
+            const std::string portable =
+                foldAt(VectorLevel::Portable, input, readBlock, writeBlock);
+            std::string lfOnly = portable;
+            std::erase(lfOnly, '\r'); // folded text holds a CR only in line ends
+            for (const VectorLevel level : levelsOfThisMachine()) {
+                SCOPED_TRACE(static_cast<int>(level));
+                ASSERT_EQ(foldAt(level, input), expectedFold(input));
+                ASSERT_EQ(foldAt(level, input, readBlock, writeBlock), portable);
+                ASSERT_EQ(foldAt(level, input, readBlock, writeBlock, transformer::LineEnd::Lf),
+                          lfOnly);
+            }
         }
     }
 }

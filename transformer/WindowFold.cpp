@@ -1,0 +1,274 @@
+#include "transformer/WindowFold.h"
+
+#include "transformer/FoldingTable.h"
+
+#include <bit>
+#include <cstdint>
+#include <immintrin.h>
+
+// GCC 12 takes the undefined first operand inside some AVX-512 intrinsics for an uninitialised
+// variable (its bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace transformer {
+
+namespace {
+
+// Code points below this have their spelling in the window table: Latin, IPA, Greek, Cyrillic,
+// Vietnamese and the common signs (general punctuation, currency, letterlike symbols).
+constexpr char32_t kTableLimit = 0x2200;
+// A table entry holds up to three spelling bytes, the first lowest, and the length in its top
+// byte; this marks a spelling longer than three bytes or than its own sequence.
+constexpr std::uint32_t kNoWindowForm = 0xFF000000;
+
+// Texts shorter than this are folded by the narrower fold alone: building the table costs some
+// 40 microseconds, more than folding a small file.
+constexpr std::size_t kLeastForWindows = 16 * 1024;
+constexpr std::size_t kWindow = 32;
+// A window reads the 64 bytes of a block to tell whether it is sparse, and the two bytes after
+// it: the rest of a sequence that starts in it.
+constexpr std::size_t kWindowReach = 64 + 2;
+// What is handed to the narrower fold after a sparse block. Shorter stretches, or stretches cut
+// at the next dense block, measured slower on mostly-ASCII text.
+constexpr std::size_t kSparseStretch = 4096;
+// A 64-byte block with fewer characters than this that are not plain ASCII (leads and line ends)
+// folds faster in the narrower fold, whose cost follows their number; a window's does not.
+constexpr int kDenseBlock = 4;
+
+struct WindowTable
+{
+    std::uint32_t entries[kTableLimit + 1];
+};
+
+const std::uint32_t* windowTable()
+{
+    static const WindowTable table = [] {
+        WindowTable built{};
+        for (char32_t c = 0; c <= kTableLimit; ++c) {
+            const FoldEntry& entry = foldEntry(c);
+            const unsigned sequenceLength = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+            if (c == kTableLimit || entry.length > 3 || entry.length > sequenceLength) {
+                built.entries[c] = kNoWindowForm;
+                continue;
+            }
+            std::uint32_t packed = std::uint32_t{entry.length} << 24;
+            for (int i = 0; i < entry.length; ++i)
+                packed |= std::uint32_t{static_cast<unsigned char>(entry.text[i])} << (8 * i);
+            built.entries[c] = packed;
+        }
+        return built;
+    }();
+    return table.entries;
+}
+
+// Where text handed to the narrower fold may end, at or just after at: past the rest of a
+// sequence that starts before it, and never between the CR and the LF of a CR LF.
+const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* end)
+{
+    const unsigned char* stop = at;
+    while (stop < end && stop < at + 3 && (*stop & 0xC0) == 0x80)
+        ++stop;
+    if (stop < end && stop[-1] == '\r' && *stop == '\n')
+        ++stop;
+    return stop;
+}
+
+#define QUILLSTRIP_WINDOW_TARGET                                                                   \
+    "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] bool isSparse(const unsigned char* p)
+{
+    const __m512i block = _mm512_loadu_si512(p);
+    const std::uint64_t marks =
+        _mm512_cmpge_epu8_mask(block, _mm512_set1_epi8(static_cast<char>(0xC0))) |
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) |
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r'));
+    return std::popcount(marks) < kDenseBlock;
+}
+
+} // namespace
+
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] FoldStop foldWindows(FoldRun& run,
+                                                               FoldStop (*narrowerFold)(FoldRun&))
+{
+    if (std::size_t(run.end - run.p) < kLeastForWindows)
+        return narrowerFold(run);
+    const std::uint32_t* const table = windowTable();
+    const unsigned char* p = run.p;
+    const unsigned char* const end = run.end;
+    const unsigned char* lineInput = run.lineInput;
+    std::size_t lineStart = run.lineStart;
+    char* const out = run.out;
+    std::size_t used = run.used;
+    const std::size_t capacity = run.capacity;
+    const bool crLfEnds = run.lineEndLength == 2;
+
+    // Folds [p, to) with the narrower fold, which writes the same bytes.
+    const auto foldNarrower = [&](const unsigned char* to) {
+        FoldRun part = run;
+        part.p = p;
+        part.end = to;
+        part.lineInput = lineInput;
+        part.lineStart = lineStart;
+        part.used = used;
+        const FoldStop stop = narrowerFold(part);
+        p = part.p;
+        lineInput = part.lineInput;
+        lineStart = part.lineStart;
+        used = part.used;
+        return stop;
+    };
+
+    // Output slot 2i is the first byte written for input byte i, slot 2i + 1 a second one.
+    alignas(64) unsigned char interleaving[64];
+    for (unsigned i = 0; i < kWindow; ++i) {
+        interleaving[2 * i] = static_cast<unsigned char>(i);
+        interleaving[2 * i + 1] = static_cast<unsigned char>(64 + i);
+    }
+    const __m512i interleave = _mm512_load_si512(interleaving);
+    const __m256i continuationLimit = _mm256_set1_epi8(static_cast<char>(0xC0));
+
+    // The continuation bytes at the start of the window that the window before folded with their
+    // lead (bits 0 and 1). Windows start every 32 bytes, whatever their bytes, so that the next
+    // window's loads need not wait for this one's masks.
+    std::uint32_t carried = 0;
+    FoldStop stop = FoldStop::End;
+    for (;;) {
+        if (carried != 0 && (used > capacity || std::size_t(end - p) < kWindowReach)) {
+            p += std::popcount(carried);
+            carried = 0;
+        }
+        if (used > capacity) {
+            stop = FoldStop::Full;
+            break;
+        }
+        if (std::size_t(end - p) < kWindowReach) {
+            stop = foldNarrower(end);
+            break;
+        }
+        if (carried == 0 && isSparse(p)) {
+            const unsigned char* to = std::size_t(end - p) > kSparseStretch + kWindowReach
+                                          ? boundaryFrom(p + kSparseStretch, end)
+                                          : end;
+            if ((stop = foldNarrower(to)) != FoldStop::End)
+                break;
+            continue;
+        }
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+        const std::uint32_t high = _mm256_movepi8_mask(v);
+        const std::uint32_t continuations = _mm256_cmplt_epi8_mask(v, continuationLimit);
+        // Leads C2 to DF, and E1 to EF but ED: their sequences are well-formed whatever
+        // continuation bytes follow.
+        const std::uint32_t leads2 = _mm256_cmplt_epu8_mask(
+            _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xC2))), _mm256_set1_epi8(0x1E));
+        const std::uint32_t leads3 =
+            _mm256_cmplt_epu8_mask(_mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xE1))),
+                                   _mm256_set1_epi8(0x0F)) &
+            ~_mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(static_cast<char>(0xED)));
+        const std::uint32_t leads = leads2 | leads3;
+        const std::uint32_t lf = _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8('\n'));
+        const std::uint32_t cr = _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8('\r'));
+        const std::uint32_t crBeforeLf = cr & _mm256_cmpeq_epi8_mask(next, _mm256_set1_epi8('\n'));
+        const std::uint32_t loneCr = cr & ~crBeforeLf;
+        const std::uint32_t loneLf = lf & ~(cr << 1);
+        const std::uint64_t asked =
+            std::uint64_t{leads} << 1 | std::uint64_t{leads3} << 2 | carried;
+        // Bits 0 and 1: the two bytes after the window are continuation bytes.
+        const std::uint32_t continuationsAfter =
+            _mm256_cmplt_epi8_mask(afterNext, continuationLimit) >> 30;
+        const std::uint32_t askedAfter = static_cast<std::uint32_t>(asked >> 32);
+        // Other bytes above 7F, continuation bytes no lead asks for or missing, and a CR as the
+        // last byte, whose LF the next window would take for a lone one.
+        bool folded = ((high & ~(leads | continuations)) |
+                       (continuations ^ static_cast<std::uint32_t>(asked)) |
+                       (askedAfter & ~continuationsAfter) | (cr >> 31)) == 0;
+        if (folded) {
+            // The code point of every sequence, in 16-bit lanes.
+            const __m512i b0 = _mm512_cvtepu8_epi16(v);
+            const __m512i b1 =
+                _mm512_and_si512(_mm512_cvtepu8_epi16(next), _mm512_set1_epi16(0x3F));
+            const __m512i b2 =
+                _mm512_and_si512(_mm512_cvtepu8_epi16(afterNext), _mm512_set1_epi16(0x3F));
+            const __m512i twoByte = _mm512_or_si512(
+                _mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
+            const __m512i threeByte = _mm512_or_si512(
+                _mm512_or_si512(
+                    _mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
+                    _mm512_slli_epi16(b1, 6)),
+                b2);
+            const __m512i codePoints = _mm512_maskz_compress_epi16(
+                leads, _mm512_mask_blend_epi16(leads3, twoByte, threeByte));
+            // At most 16 leads fit in a window: each has a continuation byte after it.
+            const __mmask16 lanes = static_cast<__mmask16>((1u << std::popcount(leads)) - 1);
+            const __m512i index =
+                _mm512_min_epu32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)),
+                                 _mm512_set1_epi32(kTableLimit));
+            const __m512i spellings =
+                _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 4);
+            const __m512i lengths = _mm512_srli_epi32(spellings, 24);
+            const std::uint32_t noForm =
+                _mm512_mask_cmpeq_epi32_mask(lanes, lengths, _mm512_set1_epi32(0xFF));
+            const std::uint32_t first = _pdep_u32(
+                _mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(1)), leads);
+            const std::uint32_t second = _pdep_u32(
+                _mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(2)), leads);
+            const std::uint32_t third = _pdep_u32(
+                _mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(3)), leads);
+            // A third spelling byte goes where the sequence's first continuation byte was.
+            folded = (noForm | (third >> 31)) == 0;
+            if (folded) {
+                const __m256i spelled0 = _mm256_castsi128_si256(_mm512_cvtepi32_epi8(spellings));
+                const __m256i spelled1 =
+                    _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 8)));
+                const __m256i spelled2 =
+                    _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 16)));
+                __m256i firstSlots = _mm256_mask_expand_epi8(v, leads, spelled0);
+                firstSlots = _mm256_mask_expand_epi8(firstSlots, leads << 1, spelled2);
+                __m256i secondSlots = _mm256_maskz_expand_epi8(leads, spelled1);
+                std::uint32_t firstKept = ~high | first | third << 1;
+                std::uint32_t secondKept = second;
+                if (crLfEnds) {
+                    firstSlots = _mm256_mask_mov_epi8(firstSlots, loneLf, _mm256_set1_epi8('\r'));
+                    secondSlots =
+                        _mm256_mask_mov_epi8(secondSlots, loneLf | loneCr, _mm256_set1_epi8('\n'));
+                    secondKept |= loneLf | loneCr;
+                } else {
+                    firstSlots = _mm256_mask_mov_epi8(firstSlots, loneCr, _mm256_set1_epi8('\n'));
+                    firstKept &= ~crBeforeLf;
+                }
+                const std::uint64_t kept = _pdep_u64(firstKept, 0x5555555555555555) |
+                                           _pdep_u64(secondKept, 0xAAAAAAAAAAAAAAAA);
+                const __m512i slots = _mm512_permutex2var_epi8(_mm512_castsi256_si512(firstSlots),
+                                                               interleave,
+                                                               _mm512_castsi256_si512(secondSlots));
+                _mm512_storeu_si512(out + used, _mm512_maskz_compress_epi8(kept, slots));
+                // The last line end in the window, chosen without a branch: half of them hold one.
+                const std::uint32_t lineEnds = lf | loneCr;
+                const int last = 31 - std::countl_zero(lineEnds | 1u);
+                const std::size_t startAfterLast =
+                    used + std::popcount(kept & (~std::uint64_t{0} >> (62 - 2 * last)));
+                lineInput = lineEnds != 0 ? p + last + 1 : lineInput;
+                lineStart = lineEnds != 0 ? startAfterLast : lineStart;
+                used += std::popcount(kept);
+                p += kWindow;
+                carried = askedAfter;
+                continue;
+            }
+        }
+        p += std::popcount(carried);
+        carried = 0;
+        if ((stop = foldNarrower(boundaryFrom(p + kWindow, end))) != FoldStop::End)
+            break;
+    }
+    run.p = p;
+    run.lineInput = lineInput;
+    run.lineStart = lineStart;
+    run.used = used;
+    return stop;
+}
+
+} // namespace transformer

@@ -46,11 +46,12 @@ VectorLevel askProcessor()
     constexpr unsigned Avx512Vl = 1u << 31;
     constexpr unsigned Avx512Vbmi = 1u << 1;
     constexpr unsigned Avx512Vbmi2 = 1u << 6;
-    constexpr unsigned windowsEbx = Bmi1 | Bmi2 | Avx512F | Avx512Bw | Avx512Vl;
-    constexpr unsigned windowsEcx = Avx512Vbmi | Avx512Vbmi2;
-    const bool windows = popcnt && (savedLow & 0xE6u) == 0xE6u &&
-                         (ebx & windowsEbx) == windowsEbx && (ecx & windowsEcx) == windowsEcx;
-    return windows ? VectorLevel::Avx512 : VectorLevel::Avx2;
+    constexpr unsigned WindowFoldEbx = Bmi1 | Bmi2 | Avx512F | Avx512Bw | Avx512Vl;
+    constexpr unsigned WindowFoldEcx = Avx512Vbmi | Avx512Vbmi2;
+    const bool windowFold = popcnt && (savedLow & 0xE6u) == 0xE6u &&
+                            (ebx & WindowFoldEbx) == WindowFoldEbx &&
+                            (ecx & WindowFoldEcx) == WindowFoldEcx;
+    return windowFold ? VectorLevel::Avx512 : VectorLevel::Avx2;
 }
 #endif
 

@@ -122,6 +122,9 @@ size=100000000
 for kind in ascii accents; do
     file="$work/$kind.txt"
     "$corpus" "$kind" "$size" "$file"
+    # Written out before timing: writing back 100 MB of new file would take a core from whichever
+    # command runs first.
+    sync "$file"
     cat "$file" >/dev/null # warm the cache
     t=$(best_ms run_transformer "$file")
     c=$(best_ms run_cat "$file")

@@ -27,15 +27,9 @@ constexpr std::uint32_t kNoWindowForm = 0xFF000000;
 // 40 microseconds, more than folding a small file.
 constexpr std::size_t kLeastForWindows = 16 * 1024;
 constexpr std::size_t kWindow = 32;
-// A window reads the 64 bytes of a block to tell whether it is sparse, and the two bytes after
-// it: the rest of a sequence that starts in it.
+// A window reads the 64 bytes of a block to tell whether it is plain ASCII, and the two bytes
+// after it: the rest of a sequence that starts in it.
 constexpr std::size_t kWindowReach = 64 + 2;
-// What is handed to the narrower fold after a sparse block. Shorter stretches, or stretches cut
-// at the next dense block, measured slower on mostly-ASCII text.
-constexpr std::size_t kSparseStretch = 4096;
-// A 64-byte block with fewer characters than this that are not plain ASCII (leads and line ends)
-// folds faster in the narrower fold, whose cost follows their number; a window's does not.
-constexpr int kDenseBlock = 4;
 
 struct WindowTable
 {
@@ -78,14 +72,41 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
 #define QUILLSTRIP_WINDOW_TARGET                                                                   \
     "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
 
-[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] bool isSparse(const unsigned char* p)
+// Folds the 64 bytes at p when they are plain ASCII without a CR, the most common block by far:
+// in CR LF output a CR goes before each LF. Returns false, writing nothing, for any other block.
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] bool foldPlainBlock(const unsigned char* p,
+                                                              char* out,
+                                                              std::size_t& used,
+                                                              const unsigned char*& lineInput,
+                                                              std::size_t& lineStart,
+                                                              bool crLfEnds)
 {
     const __m512i block = _mm512_loadu_si512(p);
-    const std::uint64_t marks =
-        _mm512_cmpge_epu8_mask(block, _mm512_set1_epi8(static_cast<char>(0xC0))) |
-        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) |
-        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r'));
-    return std::popcount(marks) < kDenseBlock;
+    if (_mm512_movepi8_mask(block) != 0 ||
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')) != 0)
+        return false;
+    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'));
+    const std::size_t start = used;
+    for (int half = 0; half < 2; ++half) {
+        // Slot 2i of the half is a CR before byte i, present only before an LF; slot 2i + 1 is
+        // byte i itself. Expanding the bytes into the slots present leaves the CRs in between.
+        const std::uint32_t crs = crLfEnds ? static_cast<std::uint32_t>(lf >> (32 * half)) : 0;
+        const std::uint64_t present = _pdep_u64(crs, 0x5555555555555555) | 0xAAAAAAAAAAAAAAAA;
+        const std::uint64_t bytesAt = _pext_u64(0xAAAAAAAAAAAAAAAA, present);
+        const __m512i bytes = _mm512_castsi256_si512(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half)));
+        _mm512_storeu_si512(out + used,
+                            _mm512_mask_expand_epi8(_mm512_set1_epi8('\r'), bytesAt, bytes));
+        used += 32 + std::popcount(crs);
+    }
+    // The last line end, chosen without a branch: about half of the blocks hold one.
+    const int last = 63 - std::countl_zero(lf | 1u);
+    const std::uint64_t upToLast = ~std::uint64_t{0} >> (63 - last);
+    const std::size_t startAfterLast =
+        start + last + 1 + (crLfEnds ? std::popcount(lf & upToLast) : 0);
+    lineInput = lf != 0 ? p + last + 1 : lineInput;
+    lineStart = lf != 0 ? startAfterLast : lineStart;
+    return true;
 }
 
 } // namespace
@@ -148,12 +169,8 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
             stop = foldNarrower(end);
             break;
         }
-        if (carried == 0 && isSparse(p)) {
-            const unsigned char* to = std::size_t(end - p) > kSparseStretch + kWindowReach
-                                          ? boundaryFrom(p + kSparseStretch, end)
-                                          : end;
-            if ((stop = foldNarrower(to)) != FoldStop::End)
-                break;
+        if (carried == 0 && foldPlainBlock(p, out, used, lineInput, lineStart, crLfEnds)) {
+            p += 64;
             continue;
         }
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));

@@ -212,6 +212,31 @@ TEST(TextKernels, FullBufferInALineThatTurnsOutMalformed)
     }
 }
 
+// Lines of every length up to 130, some ending in an accented letter, in a text long enough for
+// the widest level's window fold: each kind of line end lands at every offset of a 64-byte block.
+TEST(TextKernels, LinesOfEveryLengthInALongText)
+{
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd[0] == '\n' ? "lf" : "cr lf");
+        std::string input;
+        for (std::size_t length = 0; input.size() < 40 * 1024; length = (length + 1) % 131)
+            input += asciiRun(length) + (length % 3 == 0 ? "\xC3\xA9" : "") + lineEnd;
+        const std::string expected = expectedFold(input);
+        std::string lfOnly = expected;
+        std::erase(lfOnly, '\r');
+        for (const VectorLevel level : levelsOfThisMachine()) {
+            SCOPED_TRACE(static_cast<int>(level));
+            ASSERT_EQ(foldAt(level, input), expected);
+            ASSERT_EQ(foldAt(level,
+                             input,
+                             transformer::kReadBlockSize,
+                             transformer::kReadBlockSize,
+                             transformer::LineEnd::Lf),
+                      lfOnly);
+        }
+    }
+}
+
 // Characters the widest level folds whole windows of: two- and three-byte letters and signs
 // spelled in up to three letters, a combining mark spelled as nothing, and line ends.
 const std::string kWindowPieces[] = {"\xC3\xA9",

@@ -72,22 +72,28 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
 #define QUILLSTRIP_WINDOW_TARGET                                                                   \
     "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
 
-// Folds the 64 bytes at p when they are plain ASCII without a CR, the most common block by far:
-// in CR LF output a CR goes before each LF. Returns false, writing nothing, for any other block.
-[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] bool foldPlainBlock(const unsigned char* p,
-                                                              char* out,
-                                                              std::size_t& used,
-                                                              const unsigned char*& lineInput,
-                                                              std::size_t& lineStart,
-                                                              bool crLfEnds)
+// Folds the 64 or the 32 bytes at p when they are plain ASCII without a CR, the most common text
+// by far: in CR LF output a CR goes before each LF. Returns how many bytes it folded: none, and
+// nothing written, when the first 32 are anything else.
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] std::size_t foldPlain(const unsigned char* p,
+                                                                char* out,
+                                                                std::size_t& used,
+                                                                const unsigned char*& lineInput,
+                                                                std::size_t& lineStart,
+                                                                bool crLfEnds)
 {
     const __m512i block = _mm512_loadu_si512(p);
-    if (_mm512_movepi8_mask(block) != 0 ||
-        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')) != 0)
-        return false;
-    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'));
+    const std::uint64_t notPlain =
+        _mm512_movepi8_mask(block) | _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r'));
+    const int halves = static_cast<std::uint32_t>(notPlain) != 0 ? 0
+                       : (notPlain >> 32) != 0                   ? 1
+                                                                 : 2;
+    if (halves == 0)
+        return 0;
+    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) &
+                             (~std::uint64_t{0} >> (64 - 32 * halves));
     const std::size_t start = used;
-    for (int half = 0; half < 2; ++half) {
+    for (int half = 0; half < halves; ++half) {
         // Slot 2i of the half is a CR before byte i, present only before an LF; slot 2i + 1 is
         // byte i itself. Expanding the bytes into the slots present leaves the CRs in between.
         const std::uint32_t crs = crLfEnds ? static_cast<std::uint32_t>(lf >> (32 * half)) : 0;
@@ -106,7 +112,7 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
         start + last + 1 + (crLfEnds ? std::popcount(lf & upToLast) : 0);
     lineInput = lf != 0 ? p + last + 1 : lineInput;
     lineStart = lf != 0 ? startAfterLast : lineStart;
-    return true;
+    return 32 * halves;
 }
 
 } // namespace
@@ -169,9 +175,12 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
             stop = foldNarrower(end);
             break;
         }
-        if (carried == 0 && foldPlainBlock(p, out, used, lineInput, lineStart, crLfEnds)) {
-            p += 64;
-            continue;
+        if (carried == 0) {
+            if (const std::size_t folded =
+                    foldPlain(p, out, used, lineInput, lineStart, crLfEnds)) {
+                p += folded;
+                continue;
+            }
         }
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));

@@ -212,15 +212,20 @@ TEST(TextKernels, FullBufferInALineThatTurnsOutMalformed)
     }
 }
 
-// Lines of every length up to 130, some ending in an accented letter, in a text long enough for
-// the widest level's window fold: each kind of line end lands at every offset of a 64-byte block.
+// Lines of every length up to 130, some ending in an accented letter and some in a Latin-1 byte
+// (a line that is not UTF-8), in a text long enough for the widest level's window fold: each
+// kind of line end lands at every offset of a 64-byte block.
 TEST(TextKernels, LinesOfEveryLengthInALongText)
 {
     for (const char* lineEnd : {"\n", "\r\n"}) {
         SCOPED_TRACE(lineEnd[0] == '\n' ? "lf" : "cr lf");
         std::string input;
         for (std::size_t length = 0; input.size() < 40 * 1024; length = (length + 1) % 131)
-            input += asciiRun(length) + (length % 3 == 0 ? "\xC3\xA9" : "") + lineEnd;
+            input += asciiRun(length) +
+                     (length % 3 == 0   ? "\xC3\xA9"
+                      : length % 5 == 0 ? "\xE9"
+                                        : "") +
+                     lineEnd;
         const std::string expected = expectedFold(input);
         std::string lfOnly = expected;
         std::erase(lfOnly, '\r');

@@ -31,6 +31,22 @@ constexpr std::size_t kWindow = 32;
 // after it: the rest of a sequence that starts in it.
 constexpr std::size_t kWindowReach = 64 + 2;
 
+// Output slot 2i of a window is the first byte written for input byte i, slot 2i + 1 a second
+// one: these pick byte i of the first slots' register and of the second slots' in turn.
+struct Interleaving
+{
+    alignas(64) unsigned char bytes[64];
+};
+
+constexpr Interleaving kInterleaving = [] {
+    Interleaving interleaving{};
+    for (unsigned i = 0; i < kWindow; ++i) {
+        interleaving.bytes[2 * i] = static_cast<unsigned char>(i);
+        interleaving.bytes[2 * i + 1] = static_cast<unsigned char>(64 + i);
+    }
+    return interleaving;
+}();
+
 struct WindowTable
 {
     std::uint32_t entries[kTableLimit + 1];
@@ -115,6 +131,70 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
     return 32 * halves;
 }
 
+// A window's sequences spelled where its output slots take them: the first slots hold the
+// window's bytes with each lead's first spelling byte in its place and the third in the place of
+// the sequence's first continuation byte, the second slots each lead's second spelling byte; the
+// bits tell which leads have a first, second and third spelling byte.
+struct Spelled
+{
+    __m256i firstSlots;
+    __m256i secondSlots;
+    std::uint32_t first;
+    std::uint32_t second;
+    std::uint32_t third;
+};
+
+// Spells the window's sequences; false where one has no spelling that the window can hold.
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET), gnu::always_inline]] inline bool
+spell(__m256i v,
+      __m256i next,
+      __m256i afterNext,
+      std::uint32_t leads,
+      std::uint32_t leads3,
+      const std::uint32_t* table,
+      Spelled& spelled)
+{
+    // The code point of every sequence, in 16-bit lanes.
+    const __m512i b0 = _mm512_cvtepu8_epi16(v);
+    const __m512i b1 = _mm512_and_si512(_mm512_cvtepu8_epi16(next), _mm512_set1_epi16(0x3F));
+    const __m512i b2 = _mm512_and_si512(_mm512_cvtepu8_epi16(afterNext), _mm512_set1_epi16(0x3F));
+    const __m512i twoByte =
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
+    const __m512i threeByte = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
+                        _mm512_slli_epi16(b1, 6)),
+        b2);
+    const __m512i codePoints =
+        _mm512_maskz_compress_epi16(leads, _mm512_mask_blend_epi16(leads3, twoByte, threeByte));
+    // At most 16 leads fit in a window: each has a continuation byte after it.
+    const __mmask16 lanes = static_cast<__mmask16>((1u << std::popcount(leads)) - 1);
+    const __m512i index = _mm512_min_epu32(
+        _mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)), _mm512_set1_epi32(kTableLimit));
+    const __m512i spellings =
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 4);
+    const __m512i lengths = _mm512_srli_epi32(spellings, 24);
+    const std::uint32_t noForm =
+        _mm512_mask_cmpeq_epi32_mask(lanes, lengths, _mm512_set1_epi32(0xFF));
+    spelled.first =
+        _pdep_u32(_mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(1)), leads);
+    spelled.second =
+        _pdep_u32(_mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(2)), leads);
+    spelled.third =
+        _pdep_u32(_mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(3)), leads);
+    // A third spelling byte of a lead that ends the window would fall outside it.
+    if ((noForm | (spelled.third >> 31)) != 0)
+        return false;
+    const __m256i spelled0 = _mm256_castsi128_si256(_mm512_cvtepi32_epi8(spellings));
+    const __m256i spelled1 =
+        _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 8)));
+    const __m256i spelled2 =
+        _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 16)));
+    spelled.firstSlots =
+        _mm256_mask_expand_epi8(_mm256_mask_expand_epi8(v, leads, spelled0), leads << 1, spelled2);
+    spelled.secondSlots = _mm256_maskz_expand_epi8(leads, spelled1);
+    return true;
+}
+
 } // namespace
 
 [[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] FoldStop foldWindows(FoldRun& run,
@@ -148,13 +228,7 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
         return stop;
     };
 
-    // Output slot 2i is the first byte written for input byte i, slot 2i + 1 a second one.
-    alignas(64) unsigned char interleaving[64];
-    for (unsigned i = 0; i < kWindow; ++i) {
-        interleaving[2 * i] = static_cast<unsigned char>(i);
-        interleaving[2 * i + 1] = static_cast<unsigned char>(64 + i);
-    }
-    const __m512i interleave = _mm512_load_si512(interleaving);
+    const __m512i interleave = _mm512_load_si512(kInterleaving.bytes);
     const __m256i continuationLimit = _mm256_set1_epi8(static_cast<char>(0xC0));
 
     // The continuation bytes at the start of the window that the window before folded with their
@@ -209,81 +283,41 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
         const std::uint32_t askedAfter = static_cast<std::uint32_t>(asked >> 32);
         // Other bytes above 7F, continuation bytes no lead asks for or missing, and a CR as the
         // last byte, whose LF the next window would take for a lone one.
-        bool folded = ((high & ~(leads | continuations)) |
-                       (continuations ^ static_cast<std::uint32_t>(asked)) |
-                       (askedAfter & ~continuationsAfter) | (cr >> 31)) == 0;
-        if (folded) {
-            // The code point of every sequence, in 16-bit lanes.
-            const __m512i b0 = _mm512_cvtepu8_epi16(v);
-            const __m512i b1 =
-                _mm512_and_si512(_mm512_cvtepu8_epi16(next), _mm512_set1_epi16(0x3F));
-            const __m512i b2 =
-                _mm512_and_si512(_mm512_cvtepu8_epi16(afterNext), _mm512_set1_epi16(0x3F));
-            const __m512i twoByte = _mm512_or_si512(
-                _mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), b1);
-            const __m512i threeByte = _mm512_or_si512(
-                _mm512_or_si512(
-                    _mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x0F)), 12),
-                    _mm512_slli_epi16(b1, 6)),
-                b2);
-            const __m512i codePoints = _mm512_maskz_compress_epi16(
-                leads, _mm512_mask_blend_epi16(leads3, twoByte, threeByte));
-            // At most 16 leads fit in a window: each has a continuation byte after it.
-            const __mmask16 lanes = static_cast<__mmask16>((1u << std::popcount(leads)) - 1);
-            const __m512i index =
-                _mm512_min_epu32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)),
-                                 _mm512_set1_epi32(kTableLimit));
-            const __m512i spellings =
-                _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 4);
-            const __m512i lengths = _mm512_srli_epi32(spellings, 24);
-            const std::uint32_t noForm =
-                _mm512_mask_cmpeq_epi32_mask(lanes, lengths, _mm512_set1_epi32(0xFF));
-            const std::uint32_t first = _pdep_u32(
-                _mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(1)), leads);
-            const std::uint32_t second = _pdep_u32(
-                _mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(2)), leads);
-            const std::uint32_t third = _pdep_u32(
-                _mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(3)), leads);
-            // A third spelling byte goes where the sequence's first continuation byte was.
-            folded = (noForm | (third >> 31)) == 0;
-            if (folded) {
-                const __m256i spelled0 = _mm256_castsi128_si256(_mm512_cvtepi32_epi8(spellings));
-                const __m256i spelled1 =
-                    _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 8)));
-                const __m256i spelled2 =
-                    _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 16)));
-                __m256i firstSlots = _mm256_mask_expand_epi8(v, leads, spelled0);
-                firstSlots = _mm256_mask_expand_epi8(firstSlots, leads << 1, spelled2);
-                __m256i secondSlots = _mm256_maskz_expand_epi8(leads, spelled1);
-                std::uint32_t firstKept = ~high | first | third << 1;
-                std::uint32_t secondKept = second;
-                if (crLfEnds) {
-                    firstSlots = _mm256_mask_mov_epi8(firstSlots, loneLf, _mm256_set1_epi8('\r'));
-                    secondSlots =
-                        _mm256_mask_mov_epi8(secondSlots, loneLf | loneCr, _mm256_set1_epi8('\n'));
-                    secondKept |= loneLf | loneCr;
-                } else {
-                    firstSlots = _mm256_mask_mov_epi8(firstSlots, loneCr, _mm256_set1_epi8('\n'));
-                    firstKept &= ~crBeforeLf;
-                }
-                const std::uint64_t kept = _pdep_u64(firstKept, 0x5555555555555555) |
-                                           _pdep_u64(secondKept, 0xAAAAAAAAAAAAAAAA);
-                const __m512i slots = _mm512_permutex2var_epi8(_mm512_castsi256_si512(firstSlots),
-                                                               interleave,
-                                                               _mm512_castsi256_si512(secondSlots));
-                _mm512_storeu_si512(out + used, _mm512_maskz_compress_epi8(kept, slots));
-                // The last line end in the window, chosen without a branch: half of them hold one.
-                const std::uint32_t lineEnds = lf | loneCr;
-                const int last = 31 - std::countl_zero(lineEnds | 1u);
-                const std::size_t startAfterLast =
-                    used + std::popcount(kept & (~std::uint64_t{0} >> (62 - 2 * last)));
-                lineInput = lineEnds != 0 ? p + last + 1 : lineInput;
-                lineStart = lineEnds != 0 ? startAfterLast : lineStart;
-                used += std::popcount(kept);
-                p += kWindow;
-                carried = askedAfter;
-                continue;
+        const bool folded = ((high & ~(leads | continuations)) |
+                             (continuations ^ static_cast<std::uint32_t>(asked)) |
+                             (askedAfter & ~continuationsAfter) | (cr >> 31)) == 0;
+        Spelled spelled;
+        if (folded && spell(v, next, afterNext, leads, leads3, table, spelled)) {
+            __m256i firstSlots = spelled.firstSlots;
+            __m256i secondSlots = spelled.secondSlots;
+            std::uint32_t firstKept = ~high | spelled.first | spelled.third << 1;
+            std::uint32_t secondKept = spelled.second;
+            if (crLfEnds) {
+                firstSlots = _mm256_mask_mov_epi8(firstSlots, loneLf, _mm256_set1_epi8('\r'));
+                secondSlots =
+                    _mm256_mask_mov_epi8(secondSlots, loneLf | loneCr, _mm256_set1_epi8('\n'));
+                secondKept |= loneLf | loneCr;
+            } else {
+                firstSlots = _mm256_mask_mov_epi8(firstSlots, loneCr, _mm256_set1_epi8('\n'));
+                firstKept &= ~crBeforeLf;
             }
+            const std::uint64_t kept = _pdep_u64(firstKept, 0x5555555555555555) |
+                                       _pdep_u64(secondKept, 0xAAAAAAAAAAAAAAAA);
+            const __m512i slots = _mm512_permutex2var_epi8(_mm512_castsi256_si512(firstSlots),
+                                                           interleave,
+                                                           _mm512_castsi256_si512(secondSlots));
+            _mm512_storeu_si512(out + used, _mm512_maskz_compress_epi8(kept, slots));
+            // The last line end in the window, chosen without a branch: half of them hold one.
+            const std::uint32_t lineEnds = lf | loneCr;
+            const int last = 31 - std::countl_zero(lineEnds | 1u);
+            const std::size_t startAfterLast =
+                used + std::popcount(kept & (~std::uint64_t{0} >> (62 - 2 * last)));
+            lineInput = lineEnds != 0 ? p + last + 1 : lineInput;
+            lineStart = lineEnds != 0 ? startAfterLast : lineStart;
+            used += std::popcount(kept);
+            p += kWindow;
+            carried = askedAfter;
+            continue;
         }
         p += std::popcount(carried);
         carried = 0;

@@ -1,9 +1,17 @@
 #include "transformer/HelperThread.h"
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
 namespace transformer {
+
+namespace {
+
+// More than the owner takes to fill a block of 128 KB, so that a helper kept busy never sleeps.
+constexpr std::chrono::microseconds kKeepCoreTime{250};
+
+} // namespace
 
 HelperThread::~HelperThread()
 {
@@ -26,10 +34,12 @@ bool HelperThread::start(std::function<void()> task)
             return false;
         }
     }
+    keepCoreWhileInHandIs(true);
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_task; });
         m_task = std::move(task);
+        m_inHand = true;
     }
     m_changed.notify_all();
     return true;
@@ -37,6 +47,7 @@ bool HelperThread::start(std::function<void()> task)
 
 std::exception_ptr HelperThread::wait() noexcept
 {
+    keepCoreWhileInHandIs(true);
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_task; });
     return std::exchange(m_failure, nullptr);
@@ -46,6 +57,11 @@ void HelperThread::runTasks()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        if (!m_task) {
+            lock.unlock();
+            keepCoreWhileInHandIs(false);
+            lock.lock();
+        }
         m_changed.wait(lock, [this] { return m_task || m_ending; });
         if (!m_task)
             return;
@@ -60,8 +76,16 @@ void HelperThread::runTasks()
         if (!m_failure)
             m_failure = failure;
         m_task = nullptr;
+        m_inHand = false;
         m_changed.notify_all();
     }
+}
+
+void HelperThread::keepCoreWhileInHandIs(bool inHand) const noexcept
+{
+    const auto until = std::chrono::steady_clock::now() + kKeepCoreTime;
+    while (m_inHand == inHand && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
 }
 
 } // namespace transformer

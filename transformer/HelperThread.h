@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -9,7 +10,10 @@
 namespace transformer {
 
 // A second thread that runs one task at a time for its owner. It starts with the first task and
-// ends with its owner, after the task in hand.
+// ends with its owner, after the task in hand. Each side keeps its core a little while before it
+// sleeps, yielding it to any other thread: waking a sleeping core takes longer than writing a
+// block of 128 KB on a virtual machine, so two threads that slept at every hand-over ran slower
+// than one.
 class HelperThread
 {
 public:
@@ -26,11 +30,16 @@ public:
 
 private:
     void runTasks();
+    // Returns once m_inHand differs from inHand or after a short while, yielding the core to any
+    // other thread that wants it.
+    void keepCoreWhileInHandIs(bool inHand) const noexcept;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
     // The task in hand; empty once it is done.
     std::function<void()> m_task;
+    // Whether m_task holds a task, readable without the lock.
+    std::atomic<bool> m_inHand = false;
     std::exception_ptr m_failure;
     bool m_ending = false;
     std::thread m_thread;

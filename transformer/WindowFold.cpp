@@ -2,6 +2,7 @@
 
 #include "transformer/FoldingTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <immintrin.h>
@@ -19,8 +20,9 @@ namespace {
 // Code points below this have their spelling in the window table: Latin, IPA, Greek, Cyrillic,
 // Vietnamese and the common signs (general punctuation, currency, letterlike symbols).
 constexpr char32_t kTableLimit = 0x2200;
-// A table entry holds up to three spelling bytes, the first lowest, and the length in its top
-// byte; this marks a spelling longer than three bytes or than its own sequence.
+// A table entry holds up to three spelling bytes, none of them zero, the first lowest, and zeros
+// after them; a top byte that is not zero marks a spelling longer than three bytes or than its
+// own sequence, or one that holds a zero byte.
 constexpr std::uint32_t kNoWindowForm = 0xFF000000;
 
 // Texts shorter than this are folded by the narrower fold alone: building the table costs some
@@ -47,6 +49,15 @@ constexpr Interleaving kInterleaving = [] {
     return interleaving;
 }();
 
+// Byte k of each 32-bit lane goes to byte 16k + lane: the first spelling bytes of the window's
+// sequences in the lowest 16 bytes, then the second, the third and the top bytes.
+constexpr Interleaving kByteGroups = [] {
+    Interleaving groups{};
+    for (unsigned i = 0; i < 64; ++i)
+        groups.bytes[i] = static_cast<unsigned char>(4 * (i % 16) + i / 16);
+    return groups;
+}();
+
 struct WindowTable
 {
     std::uint32_t entries[kTableLimit + 1];
@@ -59,11 +70,14 @@ const std::uint32_t* windowTable()
         for (char32_t c = 0; c <= kTableLimit; ++c) {
             const FoldEntry& entry = foldEntry(c);
             const unsigned sequenceLength = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-            if (c == kTableLimit || entry.length > 3 || entry.length > sequenceLength) {
+            const bool holdsZero =
+                std::find(entry.text, entry.text + entry.length, '\0') != entry.text + entry.length;
+            if (c == kTableLimit || entry.length > 3 || entry.length > sequenceLength ||
+                holdsZero) {
                 built.entries[c] = kNoWindowForm;
                 continue;
             }
-            std::uint32_t packed = std::uint32_t{entry.length} << 24;
+            std::uint32_t packed = 0;
             for (int i = 0; i < entry.length; ++i)
                 packed |= std::uint32_t{static_cast<unsigned char>(entry.text[i])} << (8 * i);
             built.entries[c] = packed;
@@ -172,23 +186,19 @@ spell(__m256i v,
         _mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)), _mm512_set1_epi32(kTableLimit));
     const __m512i spellings =
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 4);
-    const __m512i lengths = _mm512_srli_epi32(spellings, 24);
-    const std::uint32_t noForm =
-        _mm512_mask_cmpeq_epi32_mask(lanes, lengths, _mm512_set1_epi32(0xFF));
-    spelled.first =
-        _pdep_u32(_mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(1)), leads);
-    spelled.second =
-        _pdep_u32(_mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(2)), leads);
-    spelled.third =
-        _pdep_u32(_mm512_mask_cmpge_epu32_mask(lanes, lengths, _mm512_set1_epi32(3)), leads);
+    // Lanes past the leads gathered nothing, so their bytes are zero like absent spelling bytes.
+    const __m512i grouped =
+        _mm512_permutexvar_epi8(_mm512_load_si512(kByteGroups.bytes), spellings);
+    const std::uint64_t present = _mm512_test_epi8_mask(grouped, grouped);
+    spelled.first = _pdep_u32(static_cast<std::uint16_t>(present), leads);
+    spelled.second = _pdep_u32(static_cast<std::uint16_t>(present >> 16), leads);
+    spelled.third = _pdep_u32(static_cast<std::uint16_t>(present >> 32), leads);
     // A third spelling byte of a lead that ends the window would fall outside it.
-    if ((noForm | (spelled.third >> 31)) != 0)
+    if (((present >> 48) | (spelled.third >> 31)) != 0)
         return false;
-    const __m256i spelled0 = _mm256_castsi128_si256(_mm512_cvtepi32_epi8(spellings));
-    const __m256i spelled1 =
-        _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 8)));
-    const __m256i spelled2 =
-        _mm256_castsi128_si256(_mm512_cvtepi32_epi8(_mm512_srli_epi32(spellings, 16)));
+    const __m256i spelled0 = _mm512_castsi512_si256(grouped);
+    const __m256i spelled1 = _mm256_castsi128_si256(_mm512_extracti32x4_epi32(grouped, 1));
+    const __m256i spelled2 = _mm256_castsi128_si256(_mm512_extracti32x4_epi32(grouped, 2));
     spelled.firstSlots =
         _mm256_mask_expand_epi8(_mm256_mask_expand_epi8(v, leads, spelled0), leads << 1, spelled2);
     spelled.secondSlots = _mm256_maskz_expand_epi8(leads, spelled1);

@@ -282,7 +282,9 @@ spell(__m256i v,
         const std::uint32_t leads = leads2 | leads3;
         const std::uint32_t lf = _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8('\n'));
         const std::uint32_t cr = _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8('\r'));
-        const std::uint32_t crBeforeLf = cr & _mm256_cmpeq_epi8_mask(next, _mm256_set1_epi8('\n'));
+        // A CR as the last byte sends the window to the narrower fold (below), so the LF after
+        // a CR that this window folds is in the window.
+        const std::uint32_t crBeforeLf = cr & lf >> 1;
         const std::uint32_t loneCr = cr & ~crBeforeLf;
         const std::uint32_t loneLf = lf & ~(cr << 1);
         const std::uint64_t asked =

@@ -20,10 +20,9 @@ namespace {
 // Code points below this have their spelling in the window table: Latin, IPA, Greek, Cyrillic,
 // Vietnamese and the common signs (general punctuation, currency, letterlike symbols).
 constexpr char32_t kTableLimit = 0x2200;
-// A table entry holds up to three spelling bytes, none of them zero, the first lowest, and zeros
-// after them; a top byte that is not zero marks a spelling longer than three bytes or than its
-// own sequence, or one that holds a zero byte.
-constexpr std::uint32_t kNoWindowForm = 0xFF000000;
+// A table entry holds up to four spelling bytes, the first lowest, and zeros after them. Every
+// spelling is ASCII without a zero byte, so this marks a character whose spelling is longer.
+constexpr std::uint32_t kNoWindowForm = 0x80;
 
 // Texts shorter than this are folded by the narrower fold alone: building the table costs some
 // 40 microseconds, more than folding a small file.
@@ -50,7 +49,7 @@ constexpr Interleaving kInterleaving = [] {
 }();
 
 // Byte k of each 32-bit lane goes to byte 16k + lane: the first spelling bytes of the window's
-// sequences in the lowest 16 bytes, then the second, the third and the top bytes.
+// sequences in the lowest 16 bytes, then the second, the third and the fourth.
 constexpr Interleaving kByteGroups = [] {
     Interleaving groups{};
     for (unsigned i = 0; i < 64; ++i)
@@ -69,11 +68,11 @@ const std::uint32_t* windowTable()
         WindowTable built{};
         for (char32_t c = 0; c <= kTableLimit; ++c) {
             const FoldEntry& entry = foldEntry(c);
-            const unsigned sequenceLength = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-            const bool holdsZero =
-                std::find(entry.text, entry.text + entry.length, '\0') != entry.text + entry.length;
-            if (c == kTableLimit || entry.length > 3 || entry.length > sequenceLength ||
-                holdsZero) {
+            const bool plainAscii =
+                std::all_of(entry.text, entry.text + entry.length, [](unsigned char byte) {
+                    return byte != 0 && byte < 0x80;
+                });
+            if (c == kTableLimit || entry.length > 4 || !plainAscii) {
                 built.entries[c] = kNoWindowForm;
                 continue;
             }
@@ -145,10 +144,10 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
     return 32 * halves;
 }
 
-// A window's sequences spelled where its output slots take them: the first slots hold the
-// window's bytes with each lead's first spelling byte in its place and the third in the place of
-// the sequence's first continuation byte, the second slots each lead's second spelling byte; the
-// bits tell which leads have a first, second and third spelling byte.
+// A window's sequences spelled where its output slots take them: a lead's two slots hold its first
+// two spelling bytes, and the slots of the sequence's first continuation byte the third and fourth;
+// the other first slots hold the window's bytes. The bits tell which leads have a first, second,
+// third and fourth spelling byte.
 struct Spelled
 {
     __m256i firstSlots;
@@ -156,6 +155,7 @@ struct Spelled
     std::uint32_t first;
     std::uint32_t second;
     std::uint32_t third;
+    std::uint32_t fourth;
 };
 
 // Spells the window's sequences; false where one has no spelling that the window can hold.
@@ -193,15 +193,18 @@ spell(__m256i v,
     spelled.first = _pdep_u32(static_cast<std::uint16_t>(present), leads);
     spelled.second = _pdep_u32(static_cast<std::uint16_t>(present >> 16), leads);
     spelled.third = _pdep_u32(static_cast<std::uint16_t>(present >> 32), leads);
-    // A third spelling byte of a lead that ends the window would fall outside it.
-    if (((present >> 48) | (spelled.third >> 31)) != 0)
+    spelled.fourth = _pdep_u32(static_cast<std::uint16_t>(present >> 48), leads);
+    // A third (or fourth) spelling byte of a lead that ends the window would fall outside it.
+    if ((_mm512_movepi8_mask(grouped) | (spelled.third >> 31)) != 0)
         return false;
     const __m256i spelled0 = _mm512_castsi512_si256(grouped);
     const __m256i spelled1 = _mm256_castsi128_si256(_mm512_extracti32x4_epi32(grouped, 1));
     const __m256i spelled2 = _mm256_castsi128_si256(_mm512_extracti32x4_epi32(grouped, 2));
+    const __m256i spelled3 = _mm256_castsi128_si256(_mm512_extracti32x4_epi32(grouped, 3));
     spelled.firstSlots =
         _mm256_mask_expand_epi8(_mm256_mask_expand_epi8(v, leads, spelled0), leads << 1, spelled2);
-    spelled.secondSlots = _mm256_maskz_expand_epi8(leads, spelled1);
+    spelled.secondSlots =
+        _mm256_mask_expand_epi8(_mm256_maskz_expand_epi8(leads, spelled1), leads << 1, spelled3);
     return true;
 }
 
@@ -303,7 +306,7 @@ spell(__m256i v,
             __m256i firstSlots = spelled.firstSlots;
             __m256i secondSlots = spelled.secondSlots;
             std::uint32_t firstKept = ~high | spelled.first | spelled.third << 1;
-            std::uint32_t secondKept = spelled.second;
+            std::uint32_t secondKept = spelled.second | spelled.fourth << 1;
             if (crLfEnds) {
                 firstSlots = _mm256_mask_mov_epi8(firstSlots, loneLf, _mm256_set1_epi8('\r'));
                 secondSlots =

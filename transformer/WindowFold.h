@@ -8,8 +8,8 @@ namespace transformer {
 // character. The text of each window is classified in mask registers, the code points of its
 // two- and three-byte sequences are computed side by side and their spellings gathered from a
 // table, and the output is put together and compressed in one register. A window that holds
-// anything else (a four-byte sequence, a lone CR, a malformed byte, a spelling longer than its
-// sequence), plain ASCII stretches, short texts and the text's tail are handed to narrowerFold,
+// anything else (a four-byte sequence, a lone CR, a malformed byte, a spelling longer than four
+// bytes), plain ASCII stretches, short texts and the text's tail are handed to narrowerFold,
 // which writes the same bytes.
 // Built for x86-64 with GCC or Clang only.
 FoldStop foldWindows(FoldRun& run, FoldStop (*narrowerFold)(FoldRun&));

@@ -251,6 +251,8 @@ const std::string kWindowPieces[] = {"\xC3\xA9",
                                      "\xE2\x80\xA6",
                                      "\xCC\x81",
                                      "\xCE\xB1",
+                                     "\xC2\xBD",     // " 1/2": four bytes from two
+                                     "\xE2\x85\x93", // " 1/3"
                                      "\n",
                                      "\r\n",
                                      "\r"};

@@ -3,8 +3,8 @@
 # - MB/s on a mostly-ASCII and an accent-heavy multilingual corpus of about 100 MB each, with
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
 #   (goals: at least half of cat's speed on both, at least 10 times iconv on accent-heavy and 4
-#   times on mostly-ASCII text), then where the time goes: the processor time in the program and
-#   in the kernel, the time spent waiting, and which of them bounds the run;
+#   times on mostly-ASCII text), then where the time goes: reading alone, reading and folding,
+#   and a whole run, and which of them bounds the run;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
@@ -69,32 +69,23 @@ compare_with_reference() {
     compared=$((compared + 1))
 }
 
-# Where the time of a run on file $1 goes, from the run with the shortest wall time of three:
-# processor time in the program (decoding and folding), in the kernel (its copies of what is
-# read and written) and the rest, spent waiting (for the disk, or for a core); the largest share
-# bounds the run. Beside it, the same conversion written to /dev/null.
-run_times_ms() {
-    local TIMEFORMAT='%3R %3U %3S'
-    { time "$program" "$1" "$work/out.txt"; } 2>&1 | awk '{ printf "%d %d %d", $1 * 1000, $2 * 1000, $3 * 1000 }'
-}
+# Where the time of a run on file $1 goes, from best-of-three wall times: reading the file alone
+# (cat to /dev/null), reading and folding it (the transformer writing to /dev/null) and a whole
+# run into a new file. Writes run on a second thread, so what a whole run adds to the second
+# figure is writing that the fold could not hide. Processor times would mislead here: the writer
+# thread keeps its core between blocks.
+run_read_only() { cat "$1" >/dev/null; }
 report_time_spent() {
-    local d best="" times
-    d=$(best_ms run_transformer_only "$1")
-    for _ in 1 2 3; do
-        remove_outputs
-        times=$(run_times_ms "$1")
-        if [ -z "$best" ] || [ "${times%% *}" -lt "${best%% *}" ]; then best=$times; fi
-    done
-    read -r real user system <<<"$best"
-    local waiting=$((real > user + system ? real - user - system : 0))
-    # Writes run on a second thread, so the program and the kernel may add up to more than the run.
-    echo "  where the time goes: a whole run of $real ms spends $user ms in the program (folding)," \
-        "$system ms in the kernel (reading, and writing on a second thread) and $waiting ms" \
-        "waiting; writing to /dev/null instead takes $d ms"
-    awk -v u="$user" -v s="$system" -v w="$waiting" -v t="$real" 'BEGIN {
-        if (u >= s && u >= w) printf "  bound by the fold: %d%% of the run\n", 100 * u / t
-        else if (s >= w) printf "  bound by the kernel'"'"'s copies of what is read and written: %d%% of the run\n", 100 * s / t
-        else printf "  bound by waiting for the disk or a core: %d%% of the run\n", 100 * w / t }'
+    local read_ms fold_ms whole_ms
+    read_ms=$(best_ms run_read_only "$1")
+    fold_ms=$(best_ms run_transformer_only "$1")
+    whole_ms=$(best_ms run_transformer "$1")
+    echo "  where the time goes: reading alone takes $read_ms ms, reading and folding" \
+        "$fold_ms ms (folding about $((fold_ms - read_ms)) ms), a whole run $whole_ms ms" \
+        "(writing adds $((whole_ms > fold_ms ? whole_ms - fold_ms : 0)) ms)"
+    awk -v r="$read_ms" -v f="$fold_ms" -v t="$whole_ms" 'BEGIN {
+        if (f >= 0.85 * t) printf "  bound by the main thread'"'"'s %s: %d%% of the run\n", f - r >= r ? "fold" : "reads", 100 * f / t
+        else printf "  bound by writing: the main thread reads and folds in %d%% of the run\n", 100 * f / t }'
 }
 
 run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }

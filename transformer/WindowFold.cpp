@@ -101,26 +101,33 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
 #define QUILLSTRIP_WINDOW_TARGET                                                                   \
     "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
 
+// The bytes above 7F, the CRs and the LFs of the 64 bytes at a window's start: the plain ASCII
+// test and the window both read them.
+struct BlockMasks
+{
+    std::uint64_t high;
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
 // Folds the 64 or the 32 bytes at p when they are plain ASCII without a CR, the most common text
 // by far: in CR LF output a CR goes before each LF. Returns how many bytes it folded: none, and
 // nothing written, when the first 32 are anything else.
 [[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] std::size_t foldPlain(const unsigned char* p,
+                                                                const BlockMasks& masks,
                                                                 char* out,
                                                                 std::size_t& used,
                                                                 const unsigned char*& lineInput,
                                                                 std::size_t& lineStart,
                                                                 bool crLfEnds)
 {
-    const __m512i block = _mm512_loadu_si512(p);
-    const std::uint64_t notPlain =
-        _mm512_movepi8_mask(block) | _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r'));
+    const std::uint64_t notPlain = masks.high | masks.cr;
     const int halves = static_cast<std::uint32_t>(notPlain) != 0 ? 0
                        : (notPlain >> 32) != 0                   ? 1
                                                                  : 2;
     if (halves == 0)
         return 0;
-    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) &
-                             (~std::uint64_t{0} >> (64 - 32 * halves));
+    const std::uint64_t lf = masks.lf & (~std::uint64_t{0} >> (64 - 32 * halves));
     const std::size_t start = used;
     for (int half = 0; half < halves; ++half) {
         // Slot 2i of the half is a CR before byte i, present only before an LF; slot 2i + 1 is
@@ -262,17 +269,21 @@ spell(__m256i v,
             stop = foldNarrower(end);
             break;
         }
+        const __m512i block = _mm512_loadu_si512(p);
+        const BlockMasks masks{_mm512_movepi8_mask(block),
+                               _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')),
+                               _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'))};
         if (carried == 0) {
             if (const std::size_t folded =
-                    foldPlain(p, out, used, lineInput, lineStart, crLfEnds)) {
+                    foldPlain(p, masks, out, used, lineInput, lineStart, crLfEnds)) {
                 p += folded;
                 continue;
             }
         }
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i v = _mm512_castsi512_si256(block);
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
         const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
-        const std::uint32_t high = _mm256_movepi8_mask(v);
+        const auto high = static_cast<std::uint32_t>(masks.high);
         const std::uint32_t continuations = _mm256_cmplt_epi8_mask(v, continuationLimit);
         // Leads C2 to DF, and E1 to EF but ED: their sequences are well-formed whatever
         // continuation bytes follow.
@@ -283,8 +294,8 @@ spell(__m256i v,
                                    _mm256_set1_epi8(0x0F)) &
             ~_mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(static_cast<char>(0xED)));
         const std::uint32_t leads = leads2 | leads3;
-        const std::uint32_t lf = _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8('\n'));
-        const std::uint32_t cr = _mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8('\r'));
+        const auto lf = static_cast<std::uint32_t>(masks.lf);
+        const auto cr = static_cast<std::uint32_t>(masks.cr);
         // A CR as the last byte sends the window to the narrower fold (below), so the LF after
         // a CR that this window folds is in the window.
         const std::uint32_t crBeforeLf = cr & lf >> 1;

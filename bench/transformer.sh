@@ -84,7 +84,7 @@ report_time_spent() {
         "$fold_ms ms (folding about $((fold_ms - read_ms)) ms), a whole run $whole_ms ms" \
         "(writing adds $((whole_ms > fold_ms ? whole_ms - fold_ms : 0)) ms)"
     awk -v r="$read_ms" -v f="$fold_ms" -v t="$whole_ms" 'BEGIN {
-        if (f >= 0.85 * t) printf "  bound by the main thread'"'"'s %s: %d%% of the run\n", f - r >= r ? "fold" : "reads", 100 * f / t
+        if (f >= 0.85 * t) printf "  bound by the main thread'"'"'s %s: %d%% of the run\n", (f - r >= r ? "fold" : "reads"), 100 * f / t
         else printf "  bound by writing: the main thread reads and folds in %d%% of the run\n", 100 * f / t }'
 }
 

@@ -8,6 +8,8 @@ namespace transformer {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // More than the owner takes to fill a block of 128 KB, so that a helper kept busy never sleeps.
 constexpr std::chrono::microseconds kKeepCoreTime{250};
 
@@ -34,10 +36,9 @@ bool HelperThread::start(std::function<void()> task)
             return false;
         }
     }
-    keepCoreWhileInHandIs(true);
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_task; });
+        awaitInHand(false, lock, m_ownerKeepsCore);
         m_task = std::move(task);
         m_inHand = true;
     }
@@ -47,22 +48,17 @@ bool HelperThread::start(std::function<void()> task)
 
 std::exception_ptr HelperThread::wait() noexcept
 {
-    keepCoreWhileInHandIs(true);
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_task; });
+    awaitInHand(false, lock, m_ownerKeepsCore);
     return std::exchange(m_failure, nullptr);
 }
 
 void HelperThread::runTasks()
 {
     std::unique_lock lock(m_mutex);
+    bool keepsCore = true;
     for (;;) {
-        if (!m_task) {
-            lock.unlock();
-            keepCoreWhileInHandIs(false);
-            lock.lock();
-        }
-        m_changed.wait(lock, [this] { return m_task || m_ending; });
+        awaitInHand(true, lock, keepsCore);
         if (!m_task)
             return;
         lock.unlock();
@@ -81,11 +77,20 @@ void HelperThread::runTasks()
     }
 }
 
-void HelperThread::keepCoreWhileInHandIs(bool inHand) const noexcept
+void HelperThread::awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock, bool& keepsCore)
 {
-    const auto until = std::chrono::steady_clock::now() + kKeepCoreTime;
-    while (m_inHand == inHand && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
+    const auto isDone = [this, inHand] { return m_inHand == inHand || (inHand && m_ending); };
+    if (isDone())
+        return;
+    const auto start = Clock::now();
+    if (keepsCore) {
+        lock.unlock();
+        while (m_inHand != inHand && Clock::now() - start < kKeepCoreTime)
+            std::this_thread::yield();
+        lock.lock();
+    }
+    m_changed.wait(lock, isDone);
+    keepsCore = Clock::now() - start < kKeepCoreTime;
 }
 
 } // namespace transformer

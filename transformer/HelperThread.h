@@ -10,10 +10,11 @@
 namespace transformer {
 
 // A second thread that runs one task at a time for its owner. It starts with the first task and
-// ends with its owner, after the task in hand. Each side keeps its core a little while before it
-// sleeps, yielding it to any other thread: waking a sleeping core takes longer than writing a
-// block of 128 KB on a virtual machine, so two threads that slept at every hand-over ran slower
-// than one.
+// ends with its owner, after the task in hand. While its waits are short, each side keeps its core
+// a little while before it sleeps, yielding it to any other thread: waking a sleeping core takes
+// longer than writing a block of 128 KB on a virtual machine, so two threads that slept at every
+// hand-over ran slower than one. After a longer wait it sleeps at once: a run that waits for its
+// input, or shares its cores with other work, takes no core for nothing.
 class HelperThread
 {
 public:
@@ -30,9 +31,9 @@ public:
 
 private:
     void runTasks();
-    // Returns once m_inHand differs from inHand or after a short while, yielding the core to any
-    // other thread that wants it.
-    void keepCoreWhileInHandIs(bool inHand) const noexcept;
+    // Waits, holding lock when it returns, until m_inHand is inHand (or, waiting for a task, the
+    // owner ends). It spins first if keepsCore, which then tells whether this wait was short.
+    void awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock, bool& keepsCore);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -42,6 +43,7 @@ private:
     std::atomic<bool> m_inHand = false;
     std::exception_ptr m_failure;
     bool m_ending = false;
+    bool m_ownerKeepsCore = true;
     std::thread m_thread;
 };
 

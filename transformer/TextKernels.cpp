@@ -421,9 +421,14 @@ FoldStop foldAvx512(FoldRun& run)
     return foldWindows(run, &foldAvx2);
 }
 
-// Only the fold gains from AVX-512; the searches stay as they are.
+const unsigned char* skipValidAvx512(const unsigned char* p, const unsigned char* end)
+{
+    return skipValidWindows(p, end, &skipValidAvx2);
+}
+
+// Line ends are found as fast with AVX2: those searches stay as they are.
 constexpr TextKernels kAvx512Kernels = {
-    &foldAvx512, &skipValidAvx2, &findLineEndAvx2, &findLastLineEndAvx2};
+    &foldAvx512, &skipValidAvx512, &findLineEndAvx2, &findLastLineEndAvx2};
 
 static_assert(kKernelBlock >= Avx2Block::kWidth);
 #endif

@@ -151,6 +151,42 @@ struct BlockMasks
     return 32 * halves;
 }
 
+// The sequences of the window at the start of block: the bytes that lead a two- or three-byte
+// sequence which any continuation bytes complete (C2 to DF, and E1 to EF but ED), those of them
+// that lead three, and the continuation bytes that leads at the window's end ask of the two bytes
+// after it (bits 0 and 1). Well formed: every other byte above 7F is a continuation byte that a
+// lead asks for (carried: those the window before asked for), and every one asked for is there.
+struct Sequences
+{
+    std::uint32_t leads;
+    std::uint32_t leads3;
+    std::uint32_t askedAfter;
+    bool wellFormed;
+};
+
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET), gnu::always_inline]] inline Sequences
+sequencesOf(__m512i block, std::uint32_t high, std::uint32_t carried)
+{
+    const __m256i v = _mm512_castsi512_si256(block);
+    // Of the window's bytes and of the 32 after it.
+    const std::uint64_t continuations =
+        _mm512_cmplt_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(0xC0)));
+    const std::uint32_t leads2 = _mm256_cmplt_epu8_mask(
+        _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xC2))), _mm256_set1_epi8(0x1E));
+    const std::uint32_t leads3 =
+        _mm256_cmplt_epu8_mask(_mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xE1))),
+                               _mm256_set1_epi8(0x0F)) &
+        ~_mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(static_cast<char>(0xED)));
+    const std::uint32_t leads = leads2 | leads3;
+    const std::uint64_t asked = std::uint64_t{leads} << 1 | std::uint64_t{leads3} << 2 | carried;
+    const auto inWindow = static_cast<std::uint32_t>(continuations);
+    const auto askedAfter = static_cast<std::uint32_t>(asked >> 32);
+    const bool wellFormed =
+        ((high & ~(leads | inWindow)) | (inWindow ^ static_cast<std::uint32_t>(asked)) |
+         (askedAfter & ~static_cast<std::uint32_t>(continuations >> 32))) == 0;
+    return {leads, leads3, askedAfter, wellFormed};
+}
+
 // A window's sequences spelled where its output slots take them: a lead's two slots hold its first
 // two spelling bytes, and the slots of the sequence's first continuation byte the third and fourth;
 // the other first slots hold the window's bytes. The bits tell which leads have a first, second,
@@ -249,7 +285,6 @@ spell(__m256i v,
     };
 
     const __m512i interleave = _mm512_load_si512(kInterleaving.bytes);
-    const __m256i continuationLimit = _mm256_set1_epi8(static_cast<char>(0xC0));
 
     // The continuation bytes at the start of the window that the window before folded with their
     // lead (bits 0 and 1). Windows start every 32 bytes, whatever their bytes, so that the next
@@ -284,16 +319,8 @@ spell(__m256i v,
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
         const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
         const auto high = static_cast<std::uint32_t>(masks.high);
-        const std::uint32_t continuations = _mm256_cmplt_epi8_mask(v, continuationLimit);
-        // Leads C2 to DF, and E1 to EF but ED: their sequences are well-formed whatever
-        // continuation bytes follow.
-        const std::uint32_t leads2 = _mm256_cmplt_epu8_mask(
-            _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xC2))), _mm256_set1_epi8(0x1E));
-        const std::uint32_t leads3 =
-            _mm256_cmplt_epu8_mask(_mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(0xE1))),
-                                   _mm256_set1_epi8(0x0F)) &
-            ~_mm256_cmpeq_epi8_mask(v, _mm256_set1_epi8(static_cast<char>(0xED)));
-        const std::uint32_t leads = leads2 | leads3;
+        const Sequences sequences = sequencesOf(block, high, carried);
+        const std::uint32_t leads = sequences.leads;
         const auto lf = static_cast<std::uint32_t>(masks.lf);
         const auto cr = static_cast<std::uint32_t>(masks.cr);
         // A CR as the last byte sends the window to the narrower fold (below), so the LF after
@@ -301,19 +328,10 @@ spell(__m256i v,
         const std::uint32_t crBeforeLf = cr & lf >> 1;
         const std::uint32_t loneCr = cr & ~crBeforeLf;
         const std::uint32_t loneLf = lf & ~(cr << 1);
-        const std::uint64_t asked =
-            std::uint64_t{leads} << 1 | std::uint64_t{leads3} << 2 | carried;
-        // Bits 0 and 1: the two bytes after the window are continuation bytes.
-        const std::uint32_t continuationsAfter =
-            _mm256_cmplt_epi8_mask(afterNext, continuationLimit) >> 30;
-        const std::uint32_t askedAfter = static_cast<std::uint32_t>(asked >> 32);
-        // Other bytes above 7F, continuation bytes no lead asks for or missing, and a CR as the
-        // last byte, whose LF the next window would take for a lone one.
-        const bool folded = ((high & ~(leads | continuations)) |
-                             (continuations ^ static_cast<std::uint32_t>(asked)) |
-                             (askedAfter & ~continuationsAfter) | (cr >> 31)) == 0;
+        // Not a CR as the last byte either, whose LF the next window would take for a lone one.
+        const bool folded = sequences.wellFormed && (cr >> 31) == 0;
         Spelled spelled;
-        if (folded && spell(v, next, afterNext, leads, leads3, table, spelled)) {
+        if (folded && spell(v, next, afterNext, leads, sequences.leads3, table, spelled)) {
             __m256i firstSlots = spelled.firstSlots;
             __m256i secondSlots = spelled.secondSlots;
             std::uint32_t firstKept = ~high | spelled.first | spelled.third << 1;
@@ -342,7 +360,7 @@ spell(__m256i v,
             lineStart = lineEnds != 0 ? startAfterLast : lineStart;
             used += std::popcount(kept);
             p += kWindow;
-            carried = askedAfter;
+            carried = sequences.askedAfter;
             continue;
         }
         p += std::popcount(carried);
@@ -355,6 +373,43 @@ spell(__m256i v,
     run.lineStart = lineStart;
     run.used = used;
     return stop;
+}
+
+} // namespace transformer
+
+namespace transformer {
+
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] const unsigned char*
+skipValidWindows(const unsigned char* p,
+                 const unsigned char* end,
+                 const unsigned char* (*narrowerSkip)(const unsigned char*, const unsigned char*))
+{
+    // As in the fold: the continuation bytes at the window's start that the one before checked.
+    std::uint32_t carried = 0;
+    while (std::size_t(end - p) >= kWindowReach) {
+        const __m512i block = _mm512_loadu_si512(p);
+        const std::uint64_t high = _mm512_movepi8_mask(block);
+        const std::uint64_t lineEnds = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) |
+                                       _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r'));
+        // Carried continuation bytes are above 7F, so a plain block carries none.
+        if ((high | lineEnds) == 0) {
+            p += 64;
+            continue;
+        }
+        const Sequences sequences = sequencesOf(block, static_cast<std::uint32_t>(high), carried);
+        if (sequences.wellFormed && static_cast<std::uint32_t>(lineEnds) == 0) {
+            p += kWindow;
+            carried = sequences.askedAfter;
+            continue;
+        }
+        const unsigned char* const windowEnd = boundaryFrom(p + kWindow, end);
+        p += std::popcount(carried);
+        carried = 0;
+        if (const unsigned char* stop = narrowerSkip(p, windowEnd); stop != windowEnd)
+            return stop;
+        p = windowEnd;
+    }
+    return narrowerSkip(p + std::popcount(carried), end);
 }
 
 } // namespace transformer

@@ -14,4 +14,11 @@ namespace transformer {
 // Built for x86-64 with GCC or Clang only.
 FoldStop foldWindows(FoldRun& run, FoldStop (*narrowerFold)(FoldRun&));
 
+// The skipValid kernel of the same level: plain ASCII 64 bytes at a time, well-formed two- and
+// three-byte sequences 32 at a time; any other window goes to narrowerSkip.
+const unsigned char* skipValidWindows(const unsigned char* p,
+                                      const unsigned char* end,
+                                      const unsigned char* (*narrowerSkip)(const unsigned char*,
+                                                                           const unsigned char*));
+
 } // namespace transformer

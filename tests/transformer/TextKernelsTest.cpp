@@ -1,5 +1,7 @@
 // The folding kernels of every vector level this machine has, portable code included, checked
 // against a plain character-by-character fold, with text laid across every block and buffer edge.
+#include "transformer/TextKernels.h"
+
 #include "transformer/ByteSink.h"
 #include "transformer/CodePages.h"
 #include "transformer/Folding.h"
@@ -308,6 +310,41 @@ TEST(TextKernels, RandomTextFoldsAlikeAtEveryLevel)
                 ASSERT_EQ(foldAt(level, input, readBlock, writeBlock), portable);
                 ASSERT_EQ(foldAt(level, input, readBlock, writeBlock, transformer::LineEnd::Lf),
                           lfOnly);
+            }
+        }
+    }
+}
+
+// From any start, every level's validity scan stops at the byte the portable one stops at: the
+// first line end or malformed sequence. Long well-formed stretches reach the widest level's
+// windows; a rare piece of any kind ends them.
+TEST(TextKernels, ValidityScanStopsAtTheSameByteAtEveryLevel)
+{
+    std::mt19937 random(20261213);
+    const auto& portable = transformer::textKernels(VectorLevel::Portable);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::size_t length = random() % 3000;
+        while (text.size() < length) {
+            const unsigned kind = random() % 256;
+            if (kind < 96)
+                text += static_cast<char>(' ' + random() % 95);
+            else if (kind < 252)
+                text += kWindowPieces[random() % (std::size(kWindowPieces) - 3)]; // no line end
+            else
+                text += kPieces[random() % std::size(kPieces)].bytes;
+        }
+        const std::size_t size = text.size();
+        text.append(transformer::kKernelBlock, '\0');
+        const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+        SCOPED_TRACE(round);
+        for (const std::size_t start : {std::size_t{0}, random() % (size + 1)}) {
+            const unsigned char* expected = portable.skipValid(begin + start, begin + size);
+            for (const VectorLevel level : levelsOfThisMachine()) {
+                SCOPED_TRACE(static_cast<int>(level));
+                EXPECT_EQ(transformer::textKernels(level).skipValid(begin + start, begin + size) -
+                              begin,
+                          expected - begin);
             }
         }
     }

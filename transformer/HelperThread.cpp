@@ -10,7 +10,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// More than the owner takes to fill a block of 128 KB, so that a helper kept busy never sleeps.
+// Well more than the owner takes to fill a block, so that a helper kept busy never sleeps.
 constexpr std::chrono::microseconds kKeepCoreTime{250};
 
 } // namespace

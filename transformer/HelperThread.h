@@ -12,7 +12,7 @@ namespace transformer {
 // A second thread that runs one task at a time for its owner. It starts with the first task and
 // ends with its owner, after the task in hand. While its waits are short, each side keeps its core
 // a little while before it sleeps, yielding it to any other thread: waking a sleeping core takes
-// longer than writing a block of 128 KB on a virtual machine, so two threads that slept at every
+// longer than writing a block of 64 KB on a virtual machine, so two threads that slept at every
 // hand-over ran slower than one. After a longer wait it sleeps at once: a run that waits for its
 // input, or shares its cores with other work, takes no core for nothing.
 class HelperThread

@@ -8,10 +8,10 @@
 
 namespace transformer {
 
-// The size of each of the two blocks that a sink fills in turn for a WriteBehind: together as
-// much memory as the one block written in turn before. Larger blocks gained nothing once the
-// writer thread stopped sleeping between blocks (see HelperThread).
-inline constexpr std::size_t kWriteBehindBlockSize = 128 * 1024;
+// The size of each of the two blocks that a sink fills in turn for a WriteBehind. Larger blocks
+// gained nothing once the writer thread stopped sleeping between blocks (see HelperThread), and
+// cost memory.
+inline constexpr std::size_t kWriteBehindBlockSize = 64 * 1024;
 
 // Writes to another sink on a thread of its own, so that the caller fills its next block while
 // the last one is being written: on a machine with a second core, a long text's writes cost its

@@ -375,10 +375,6 @@ spell(__m256i v,
     return stop;
 }
 
-} // namespace transformer
-
-namespace transformer {
-
 [[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] const unsigned char*
 skipValidWindows(const unsigned char* p,
                  const unsigned char* end,

@@ -32,15 +32,16 @@ constexpr std::size_t kWindow = 32;
 // after it: the rest of a sequence that starts in it.
 constexpr std::size_t kWindowReach = 64 + 2;
 
-// Output slot 2i of a window is the first byte written for input byte i, slot 2i + 1 a second
-// one: these pick byte i of the first slots' register and of the second slots' in turn.
-struct Interleaving
+// The byte indexes of a permutation of one or two 64-byte registers.
+struct BytePermutation
 {
     alignas(64) unsigned char bytes[64];
 };
 
-constexpr Interleaving kInterleaving = [] {
-    Interleaving interleaving{};
+// Output slot 2i of a window is the first byte written for input byte i, slot 2i + 1 a second
+// one: these pick byte i of the first slots' register and of the second slots' in turn.
+constexpr BytePermutation kInterleaving = [] {
+    BytePermutation interleaving{};
     for (unsigned i = 0; i < kWindow; ++i) {
         interleaving.bytes[2 * i] = static_cast<unsigned char>(i);
         interleaving.bytes[2 * i + 1] = static_cast<unsigned char>(64 + i);
@@ -50,8 +51,8 @@ constexpr Interleaving kInterleaving = [] {
 
 // Byte k of each 32-bit lane goes to byte 16k + lane: the first spelling bytes of the window's
 // sequences in the lowest 16 bytes, then the second, the third and the fourth.
-constexpr Interleaving kByteGroups = [] {
-    Interleaving groups{};
+constexpr BytePermutation kByteGroups = [] {
+    BytePermutation groups{};
     for (unsigned i = 0; i < 64; ++i)
         groups.bytes[i] = static_cast<unsigned char>(4 * (i % 16) + i / 16);
     return groups;
@@ -102,13 +103,21 @@ const unsigned char* boundaryFrom(const unsigned char* at, const unsigned char* 
     "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
 
 // The bytes above 7F, the CRs and the LFs of the 64 bytes at a window's start: the plain ASCII
-// test and the window both read them.
+// test, the window and the validity scan all read them.
 struct BlockMasks
 {
     std::uint64_t high;
     std::uint64_t cr;
     std::uint64_t lf;
 };
+
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET), gnu::always_inline]] inline BlockMasks
+masksOf(__m512i block)
+{
+    return {_mm512_movepi8_mask(block),
+            _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')),
+            _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'))};
+}
 
 // Folds the 64 or the 32 bytes at p when they are plain ASCII without a CR, the most common text
 // by far: in CR LF output a CR goes before each LF. Returns how many bytes it folded: none, and
@@ -305,9 +314,7 @@ spell(__m256i v,
             break;
         }
         const __m512i block = _mm512_loadu_si512(p);
-        const BlockMasks masks{_mm512_movepi8_mask(block),
-                               _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')),
-                               _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n'))};
+        const BlockMasks masks = masksOf(block);
         if (carried == 0) {
             if (const std::size_t folded =
                     foldPlain(p, masks, out, used, lineInput, lineStart, crLfEnds)) {
@@ -384,15 +391,15 @@ skipValidWindows(const unsigned char* p,
     std::uint32_t carried = 0;
     while (std::size_t(end - p) >= kWindowReach) {
         const __m512i block = _mm512_loadu_si512(p);
-        const std::uint64_t high = _mm512_movepi8_mask(block);
-        const std::uint64_t lineEnds = _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) |
-                                       _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r'));
+        const BlockMasks masks = masksOf(block);
+        const std::uint64_t lineEnds = masks.cr | masks.lf;
         // Carried continuation bytes are above 7F, so a plain block carries none.
-        if ((high | lineEnds) == 0) {
+        if ((masks.high | lineEnds) == 0) {
             p += 64;
             continue;
         }
-        const Sequences sequences = sequencesOf(block, static_cast<std::uint32_t>(high), carried);
+        const Sequences sequences =
+            sequencesOf(block, static_cast<std::uint32_t>(masks.high), carried);
         if (sequences.wellFormed && static_cast<std::uint32_t>(lineEnds) == 0) {
             p += kWindow;
             carried = sequences.askedAfter;

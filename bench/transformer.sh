@@ -71,15 +71,14 @@ compare_with_reference() {
 
 # Where the time of a run on file $1 goes, from best-of-three wall times: reading the file alone
 # (cat to /dev/null), reading and folding it (the transformer writing to /dev/null) and a whole
-# run into a new file. Writes run on a second thread, so what a whole run adds to the second
+# run into a new file ($2 ms, measured already). Writes run on a second thread, so what a whole run adds to the second
 # figure is writing that the fold could not hide. Processor times would mislead here: the writer
 # thread keeps its core between blocks.
 run_read_only() { cat "$1" >/dev/null; }
 report_time_spent() {
-    local read_ms fold_ms whole_ms
+    local read_ms fold_ms whole_ms=$2
     read_ms=$(best_ms run_read_only "$1")
     fold_ms=$(best_ms run_transformer_only "$1")
-    whole_ms=$(best_ms run_transformer "$1")
     echo "  where the time goes: reading alone takes $read_ms ms, reading and folding" \
         "$fold_ms ms (folding about $((fold_ms - read_ms)) ms), a whole run $whole_ms ms" \
         "(writing adds $((whole_ms > fold_ms ? whole_ms - fold_ms : 0)) ms)"
@@ -127,7 +126,7 @@ for kind in ascii accents; do
         "iconv $((mb * 1000 / i)) MB/s"
     awk -v t="$t" -v c="$c" -v i="$i" 'BEGIN { printf "  transformer/cat %.2f, transformer/iconv %.2f\n", c / t, i / t }'
     echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
-    report_time_spent "$file"
+    report_time_spent "$file" "$t"
     report_fold "$file" "$t" "$mb"
     compare_with_reference "$file"
     rm -f "$file" "$work"/*.txt

@@ -33,4 +33,17 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
     return static_cast<std::size_t>(count);
 }
 
+std::size_t InputFile::readAt(char* buffer, std::size_t size, unsigned long long offset) const
+{
+    const long long count = platform::readAt(m_fd, buffer, size, offset);
+    if (count < 0)
+        throw FileError(m_path, std::strerror(errno));
+    return static_cast<std::size_t>(count);
+}
+
+long long InputFile::regularSize() const
+{
+    return platform::regularFileSize(m_fd);
+}
+
 } // namespace transformer

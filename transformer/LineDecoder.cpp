@@ -36,6 +36,15 @@ constexpr ByteOrderMark kMarks[] = {
     {{"\xFE\xFF", 2}, Encoding::Utf16Be},
 };
 
+const ByteOrderMark* markOf(std::string_view start)
+{
+    for (const ByteOrderMark& mark : kMarks) {
+        if (start.starts_with(mark.bytes))
+            return &mark;
+    }
+    return nullptr;
+}
+
 // Finds line ends with memchr, which is fast on long stretches; the next CR and the next LF are
 // remembered, so text with only one kind of line end is not searched again for the other.
 class LineEndFinder
@@ -74,19 +83,28 @@ private:
 class Decoder
 {
 public:
-    Decoder(ByteSource& source, TextSink& sink, std::size_t blockSize)
+    Decoder(ByteSource& source, TextSink& sink, ReadBuffer& buffer)
         : m_source(source)
         , m_sink(sink)
-        , m_capacity(std::max<std::size_t>(blockSize, 4))
-        , m_buffer(new char[m_capacity + kTextPadding])
-    {
-        std::memset(m_buffer.get() + m_capacity, 0, kTextPadding);
-    }
+        , m_capacity(buffer.capacity())
+        , m_buffer(buffer.data())
+    {}
 
     void run()
     {
         refill();
-        const Encoding encoding = takeByteOrderMark();
+        decode(takeByteOrderMark());
+    }
+
+    void runPiece()
+    {
+        refill();
+        decode(Encoding::Unmarked);
+    }
+
+private:
+    void decode(Encoding encoding)
+    {
         switch (encoding) {
         case Encoding::Unmarked:
         case Encoding::Utf8:
@@ -111,34 +129,30 @@ public:
         m_sink.finish(m_lineOpen);
     }
 
-private:
     // Moves what is left to the front and reads until the buffer is full or the input ends.
     void refill()
     {
         const std::size_t rest = m_end - m_begin;
         if (rest > 0 && m_begin > 0)
-            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, rest);
+            std::memmove(m_buffer, m_buffer + m_begin, rest);
         m_begin = 0;
         m_end = rest;
         while (!m_eof && m_end < m_capacity) {
-            const std::size_t count = m_source.read(m_buffer.get() + m_end, m_capacity - m_end);
+            const std::size_t count = m_source.read(m_buffer + m_end, m_capacity - m_end);
             if (count == 0)
                 m_eof = true;
             m_end += count;
         }
-        m_lineEnds.reset(m_buffer.get() + m_end);
+        m_lineEnds.reset(m_buffer + m_end);
     }
 
     Encoding takeByteOrderMark()
     {
-        const std::string_view start(m_buffer.get(), m_end);
-        for (const ByteOrderMark& mark : kMarks) {
-            if (start.starts_with(mark.bytes)) {
-                m_begin = mark.bytes.size();
-                return mark.encoding;
-            }
-        }
-        return Encoding::Unmarked;
+        const ByteOrderMark* mark = markOf({m_buffer, m_end});
+        if (mark == nullptr)
+            return Encoding::Unmarked;
+        m_begin = mark->bytes.size();
+        return mark->encoding;
     }
 
     void endLine(LineBreak kind)
@@ -164,7 +178,7 @@ private:
     // up to the buffer's end (less an unfinished UTF-8 sequence).
     void decodeCompleteLines()
     {
-        const char* const data = m_buffer.get();
+        const char* const data = m_buffer;
         while (m_begin < m_end) {
             if (m_pendingCr) {
                 const bool lf = data[m_begin] == '\n';
@@ -198,7 +212,7 @@ private:
     {
         // A CR as the last byte read may be the first half of a CR LF.
         const std::size_t end = !m_eof && m_buffer[m_end - 1] == '\r' ? m_end - 1 : m_end;
-        const std::size_t taken = m_sink.wholeLines({m_buffer.get() + m_begin, end - m_begin});
+        const std::size_t taken = m_sink.wholeLines({m_buffer + m_begin, end - m_begin});
         m_begin += taken;
         if (taken > 0)
             m_lineOpen = false;
@@ -210,7 +224,7 @@ private:
         if (from == to)
             return;
         m_lineOpen = true;
-        const std::string_view text(m_buffer.get() + from, to - from);
+        const std::string_view text(m_buffer + from, to - from);
         if (!m_sink.tryUtf8(text))
             m_sink.eightBit(text);
     }
@@ -218,7 +232,7 @@ private:
     void decodeUnits(std::size_t unitSize, bool bigEndian)
     {
         for (;;) {
-            const unsigned char* data = reinterpret_cast<const unsigned char*>(m_buffer.get());
+            const unsigned char* data = reinterpret_cast<const unsigned char*>(m_buffer);
             while (m_end - m_begin >= unitSize) {
                 const unsigned char* u = data + m_begin;
                 char32_t unit;
@@ -285,7 +299,7 @@ private:
     ByteSource& m_source;
     TextSink& m_sink;
     const std::size_t m_capacity;
-    std::unique_ptr<char[]> m_buffer;
+    char* const m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_eof = false;
@@ -297,9 +311,32 @@ private:
 
 } // namespace
 
+ReadBuffer::ReadBuffer(std::size_t blockSize)
+    : m_capacity(std::max<std::size_t>(blockSize, 4))
+    , m_bytes(new char[m_capacity + kTextPadding])
+{
+    std::memset(m_bytes.get() + m_capacity, 0, kTextPadding);
+}
+
 void decodeLines(ByteSource& source, TextSink& sink, std::size_t blockSize)
 {
-    Decoder(source, sink, blockSize).run();
+    ReadBuffer buffer(blockSize);
+    Decoder(source, sink, buffer).run();
+}
+
+std::optional<std::size_t> firstLineOfBytewiseText(std::string_view firstBytes)
+{
+    const ByteOrderMark* mark = markOf(firstBytes);
+    if (mark == nullptr)
+        return 0;
+    if (mark->encoding != Encoding::Utf8)
+        return std::nullopt;
+    return mark->bytes.size();
+}
+
+void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer)
+{
+    Decoder(source, sink, buffer).runPiece();
 }
 
 } // namespace transformer

@@ -4,6 +4,9 @@
 #include "transformer/TextSink.h"
 
 #include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace transformer {
 
@@ -16,5 +19,30 @@ inline constexpr std::size_t kReadBlockSize = 256 * 1024;
 // longer than blockSize is decided block by block, so memory stays bounded by blockSize.
 // Lines end at CR LF, a lone CR or a lone LF.
 void decodeLines(ByteSource& source, TextSink& sink, std::size_t blockSize = kReadBlockSize);
+
+// The block a decoder reads into, kept by a caller that decodes many pieces of one text. Memory is
+// taken only as far as the pieces fill it.
+class ReadBuffer
+{
+public:
+    explicit ReadBuffer(std::size_t blockSize = kReadBlockSize);
+
+    char* data() { return m_bytes.get(); }
+
+    std::size_t capacity() const { return m_capacity; }
+
+private:
+    std::size_t m_capacity;
+    std::unique_ptr<char[]> m_bytes;
+};
+
+// Where the lines of a text whose bytes begin with firstBytes (at least four, or the whole text)
+// start, when its lines can be decoded piece by piece: after a UTF-8 byte-order mark, or at 0
+// without a mark. None for UTF-16 and UTF-32, whose lines end in units of more than one byte.
+std::optional<std::size_t> firstLineOfBytewiseText(std::string_view firstBytes);
+
+// Decodes a piece of such a text as decodeLines decodes it within the whole text, when the piece
+// starts where a line starts and, unless it is the text's last, ends where a line ends.
+void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer);
 
 } // namespace transformer

@@ -142,6 +142,32 @@ long long readSome(int fd, char* buffer, std::size_t size)
         fd, buffer, static_cast<unsigned>(size < kLargestTransfer ? size : kLargestTransfer));
 }
 
+long long readAt(int fd, char* buffer, std::size_t size, unsigned long long offset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD count = 0;
+    if (ReadFile(handleOf(fd),
+                 buffer,
+                 static_cast<DWORD>(size < kLargestTransfer ? size : kLargestTransfer),
+                 &count,
+                 &position))
+        return count;
+    if (GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
+long long regularFileSize(int fd)
+{
+    struct _stat64 status;
+    if (::_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFREG) == 0)
+        return -1;
+    return status.st_size;
+}
+
 long long writeSome(int fd, const char* data, std::size_t size)
 {
     return ::_write(
@@ -228,6 +254,26 @@ long long readSome(int fd, char* buffer, std::size_t size)
         if (count >= 0 || errno != EINTR)
             return count;
     }
+}
+
+long long readAt(int fd, char* buffer, std::size_t size, unsigned long long offset)
+{
+    for (;;) {
+        const ssize_t count = ::pread(fd,
+                                      buffer,
+                                      size < kLargestTransfer ? size : kLargestTransfer,
+                                      static_cast<off_t>(offset));
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+}
+
+long long regularFileSize(int fd)
+{
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
 }
 
 long long writeSome(int fd, const char* data, std::size_t size)

@@ -24,6 +24,11 @@ std::string fileIdentity(const char* path);
 // the write that follows it is flushed to disk when the file is closed.
 bool truncateRegularFile(int fd);
 long long readSome(int fd, char* buffer, std::size_t size);
+// Reads at most size bytes from offset without moving the file position, so that several threads
+// can read one descriptor; 0 at the file's end.
+long long readAt(int fd, char* buffer, std::size_t size, unsigned long long offset);
+// The size of a regular file; -1 for any other kind of file.
+long long regularFileSize(int fd);
 long long writeSome(int fd, const char* data, std::size_t size);
 // Writes all size bytes, however many calls that takes; false on the first failure.
 bool writeAll(int fd, const char* data, std::size_t size);

@@ -5,6 +5,7 @@
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/OutputFile.h"
+#include "transformer/PieceConversion.h"
 #include "transformer/WriteBehind.h"
 
 #include <cstdio>
@@ -30,10 +31,12 @@ void convert(const char* inputPath, const char* outputPath)
     if (outputPath == nullptr)
         throw FileError(inputPath, "no output file given");
     OutputFile output(outputPath, input);
-    WriteBehind writer(output);
-    FoldingSink sink(writer, fallbackCodePage(), kWriteBehindBlockSize);
-    decodeLines(input, sink);
-    writer.finish();
+    if (!convertInPieces(input, output, fallbackCodePage(), LineEnd::CrLf)) {
+        WriteBehind writer(output);
+        FoldingSink sink(writer, fallbackCodePage(), kWriteBehindBlockSize);
+        decodeLines(input, sink);
+        writer.finish();
+    }
     output.close();
 }
 

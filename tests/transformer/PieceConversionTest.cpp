@@ -1,0 +1,216 @@
+#include "transformer/PieceConversion.h"
+
+#include "tests/transformer/TestFiles.h"
+#include "transformer/FileError.h"
+#include "transformer/FilePieces.h"
+#include "transformer/Folding.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using transformer::FilePiece;
+using transformer::FilePieces;
+using transformer::InputFile;
+
+namespace {
+
+class PieceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::random_device random;
+        do
+            m_dir = std::filesystem::path(::testing::TempDir()) /
+                    ("pieces-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(m_dir));
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    std::string fileOf(const std::string& text) const
+    {
+        const std::filesystem::path path = m_dir / "in.txt";
+        testfiles::writeFile(path, text);
+        return testfiles::utf8Of(path);
+    }
+
+    std::filesystem::path m_dir;
+};
+
+class StringSink : public transformer::ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override
+    {
+        if (++m_writes == failingWrite)
+            throw transformer::FileError("out.txt", "No space left on device");
+        text.append(data, size);
+    }
+
+    int failingWrite = 0;
+    std::string text;
+
+private:
+    int m_writes = 0;
+};
+
+// The first position at or after from where a line starts: after an LF, or after a CR that no LF
+// follows.
+std::uint64_t lineStartFrom(const std::string& text, std::size_t from)
+{
+    for (std::size_t p = std::max<std::size_t>(from, 1); p < text.size(); ++p) {
+        if (text[p - 1] == '\n' || (text[p - 1] == '\r' && text[p] != '\n'))
+            return p;
+    }
+    return FilePiece::kToEnd;
+}
+
+std::vector<FilePiece> piecesOf(const InputFile& file,
+                                std::size_t size,
+                                std::size_t pieceSize,
+                                std::uint64_t longestSearch)
+{
+    FilePieces pieces(file, 0, size, pieceSize, longestSearch);
+    std::vector<FilePiece> all;
+    while (const std::optional<FilePiece> piece = pieces.next())
+        all.push_back(*piece);
+    return all;
+}
+
+bool usesSeveralCores()
+{
+    return std::thread::hardware_concurrency() >= 2;
+}
+
+} // namespace
+
+// Cuts fall between every kind of line end and within CR LF pairs and UTF-8 sequences.
+TEST_F(PieceTest, PiecesAreCutAtTheFirstLineStartAfterEachPieceSize)
+{
+    std::mt19937 random(20261213);
+    const char alphabet[] = {'a', '\r', '\n', '\xC3', '\xA9'};
+    for (int round = 0; round < 200; ++round) {
+        std::string text(random() % 60, 'a');
+        for (char& c : text)
+            c = alphabet[random() % sizeof alphabet];
+        const InputFile file(fileOf(text).c_str());
+        for (std::size_t pieceSize = 1; pieceSize <= 6; ++pieceSize) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", piece size " << pieceSize);
+            const std::vector<FilePiece> pieces = piecesOf(file, text.size(), pieceSize, 1000);
+            ASSERT_FALSE(pieces.empty());
+            std::uint64_t start = 0;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                EXPECT_EQ(pieces[i].number, i);
+                EXPECT_EQ(pieces[i].start, start);
+                const std::uint64_t end = start + pieceSize < text.size()
+                                              ? lineStartFrom(text, start + pieceSize)
+                                              : FilePiece::kToEnd;
+                EXPECT_EQ(pieces[i].end, end);
+                start = end;
+            }
+            EXPECT_EQ(pieces.back().end, FilePiece::kToEnd);
+        }
+    }
+}
+
+TEST_F(PieceTest, ALineLongerThanTheSearchForACutTakesTheRestOfTheFile)
+{
+    const std::string text = "ab\n" + std::string(100, 'x') + "\nc\nd\n";
+    const InputFile file(fileOf(text).c_str());
+    const std::vector<FilePiece> pieces = piecesOf(file, text.size(), 2, 10);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].end, 3u);
+    EXPECT_EQ(pieces[1].start, 3u);
+    EXPECT_EQ(pieces[1].end, FilePiece::kToEnd);
+}
+
+namespace {
+
+// Some megabytes of lines of every kind the reading rule tells apart: ASCII, UTF-8 of every
+// length, lines that are not UTF-8, each ended by CR LF, CR or LF; a line longer than a read block
+// with a stray byte in the middle, and near the end one longer than the search for a cut.
+std::string mixedText(const std::string& start, const std::string& end)
+{
+    const std::string words[] = {"plain words ",
+                                 "Pok\xC3\xA9mon ",
+                                 "\xC2\xBD\xE2\x85\x93 ",
+                                 "\xE4\xB8\xAD\xE6\x96\x87 ",
+                                 "\xF0\x9F\x98\x80 ",
+                                 "caf\xE9 "};
+    const std::string lineEnds[] = {"\r\n", "\r", "\n"};
+    std::mt19937 random(20261213);
+    std::string text = start;
+    const auto addLines = [&](std::size_t bytes) {
+        while (text.size() < bytes) {
+            for (std::size_t n = random() % 12; n > 0; --n)
+                text += words[random() % std::size(words)];
+            text += lineEnds[random() % std::size(lineEnds)];
+        }
+    };
+    addLines(1'500'000);
+    text += std::string(150'000, 'x') + "\xE9" + std::string(200'000, 'y') + "\n";
+    addLines(3'000'000);
+    text += std::string(1'200'000, 'z') + "\r\n";
+    addLines(3'100'000);
+    return text + end;
+}
+
+} // namespace
+
+TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
+{
+    if (!usesSeveralCores())
+        GTEST_SKIP() << "one core: the file is converted on one thread";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "last line open"}, {"\xEF\xBB\xBF", "ends with a lone CR\r"}, {"", "\r\n"}};
+    for (const auto& [start, end] : cases) {
+        const std::string text = mixedText(start, end);
+        const InputFile file(fileOf(text).c_str());
+        StringSink out;
+        ASSERT_TRUE(transformer::convertInPieces(
+            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+        EXPECT_TRUE(out.text ==
+                    transformer::foldText(text, transformer::EightBitCodePage::Windows1252))
+            << "differs for a text ending with \"" << end << "\"";
+    }
+}
+
+TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
+{
+    if (!usesSeveralCores())
+        GTEST_SKIP() << "one core: the file is converted on one thread";
+    const std::string text = mixedText("", "");
+    const InputFile file(fileOf(text).c_str());
+    StringSink out;
+    out.failingWrite = 5;
+    EXPECT_THROW(
+        transformer::convertInPieces(
+            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf),
+        transformer::FileError);
+    const std::string expected =
+        transformer::foldText(text, transformer::EightBitCodePage::Windows1252);
+    EXPECT_EQ(out.text, expected.substr(0, out.text.size()));
+}
+
+TEST_F(PieceTest, SmallFilesAndTextsOfWideUnitsAreLeftToOneThread)
+{
+    const std::string texts[] = {std::string(100'000, 'a'),
+                                 "\xFF\xFE" + std::string(2'000'000, 'a'),
+                                 std::string("\x00\x00\xFE\xFF", 4) + std::string(2'000'000, 'a')};
+    for (const std::string& text : texts) {
+        const InputFile file(fileOf(text).c_str());
+        StringSink out;
+        EXPECT_FALSE(transformer::convertInPieces(
+            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+        EXPECT_EQ(out.text, "");
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "transformer/ByteSink.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/InputFile.h"
+#include "transformer/TextDecoding.h"
+
+namespace transformer {
+
+// Converts a large regular file on several cores: each thread takes the next piece of whole lines,
+// folds it, and writes it once every piece before it is written, so the output is byte for byte
+// what FoldingSink and decodeLines give on one thread. Returns false, having read and written
+// nothing, for a file that gains nothing from it (a pipe, a small file, UTF-16 or UTF-32 text,
+// a machine with one core); the caller then converts it on one thread.
+bool convertInPieces(const InputFile& input,
+                     ByteSink& out,
+                     EightBitCodePage fallback,
+                     LineEnd lineEnd);
+
+} // namespace transformer

@@ -5,6 +5,7 @@
 #include "transformer/FoldingSink.h"
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
+#include "transformer/PieceConversion.h"
 #include "transformer/WriteBehind.h"
 
 #include <cerrno>
@@ -106,7 +107,11 @@ void convertInput(const char* name, Output& out, transformer::LineEnd lineEnd)
     transformer::InputFile input(name);
     if (out.standard.isFedBy(input.descriptor()))
         throw transformer::FileError(name, "input file is output file");
-    convert(input, out, lineEnd);
+    // The pieces write on their own, after every block of the inputs before.
+    out.writer.finish();
+    if (!transformer::convertInPieces(
+            input, out.standard, transformer::fallbackCodePage(), lineEnd))
+        convert(input, out, lineEnd);
 }
 
 void tell(const char* message)

@@ -58,8 +58,14 @@ TEST_F(TransformerProgram, WriteFailureIsReported)
 {
     if (!isPresent("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
-    writeFile(path("in.txt"), kSample);
-    expectFailure(run({"in.txt", "/dev/full"}), "/dev/full", std::strerror(ENOSPC));
+    // A small file is written on one thread, a large one in pieces by several.
+    for (const std::size_t copies : {1, 60'000}) {
+        std::string text;
+        for (std::size_t i = 0; i < copies; ++i)
+            text += kSample;
+        writeFile(path("in.txt"), text);
+        expectFailure(run({"in.txt", "/dev/full"}), "/dev/full", std::strerror(ENOSPC));
+    }
 }
 
 // Process substitution such as <(cmd) hands the program a pipe as its input.

@@ -21,6 +21,9 @@ namespace {
 // often and larger ones wait longer for their turn; 96 KB keeps the peak memory of two threads at
 // about that of one.
 constexpr std::size_t kPieceSize = 96 * 1024;
+// Room for a piece's output, so that a piece is written at once, in one turn: waiting for the
+// turn in the middle of a piece costs the thread its lead.
+constexpr std::size_t kPieceBlockSize = 128 * 1024;
 // A cut is searched this far; a longer line takes the rest of the file on one thread.
 constexpr std::uint64_t kLongestSearch = 1024 * 1024;
 // Below this a second thread costs about as much as it saves.
@@ -79,7 +82,7 @@ public:
         : m_input(input)
         , m_out(out)
         , m_order(order)
-        , m_sink(*this, fallback, kWriteBehindBlockSize, lineEnd)
+        , m_sink(*this, fallback, kPieceBlockSize, lineEnd)
     {}
 
     void convert(PieceRun& run)
@@ -110,6 +113,8 @@ public:
         takeTurn();
         m_target->write(data, size);
     }
+
+    bool readsLate() const override { return m_target->readsLate(); }
 
 private:
     // The last piece, which may be the rest of a file whose line ran on past the search for a

@@ -192,6 +192,8 @@ public:
         m_block = {};
     }
 
+    bool readsLate() const override { return true; }
+
     std::string text;
 
 private:

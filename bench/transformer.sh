@@ -4,7 +4,7 @@
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
 #   (goals: at least half of cat's speed on both, at least 10 times iconv on accent-heavy and 4
 #   times on mostly-ASCII text), then where the time goes: reading alone, reading and folding,
-#   and a whole run, and which of them bounds the run;
+#   a whole run, and the same run on one core, which tells whether the cores are kept busy;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
@@ -70,21 +70,27 @@ compare_with_reference() {
 }
 
 # Where the time of a run on file $1 goes, from best-of-three wall times: reading the file alone
-# (cat to /dev/null), reading and folding it (the transformer writing to /dev/null) and a whole
-# run into a new file ($2 ms, measured already). Writes run on a second thread, so what a whole run adds to the second
-# figure is writing that the fold could not hide. Processor times would mislead here: the writer
-# thread keeps its core between blocks.
+# (cat to /dev/null), reading and folding it (the transformer writing to /dev/null), a whole run
+# into a new file ($2 ms, measured already) and the same run held to one core. A large file is
+# read, folded and written in pieces by one thread per core (up to 4), so the last two tell how
+# far the work spreads over the cores.
 run_read_only() { cat "$1" >/dev/null; }
+run_on_one_core() { taskset -c 0 "$program" "$1" "$work/out.txt"; }
 report_time_spent() {
-    local read_ms fold_ms whole_ms=$2
+    local read_ms fold_ms one_core_ms whole_ms=$2 cores
+    cores=$(nproc)
+    [ "$cores" -le 4 ] || cores=4
     read_ms=$(best_ms run_read_only "$1")
     fold_ms=$(best_ms run_transformer_only "$1")
-    echo "  where the time goes: reading alone takes $read_ms ms, reading and folding" \
-        "$fold_ms ms (folding about $((fold_ms - read_ms)) ms), a whole run $whole_ms ms" \
-        "(writing adds $((whole_ms > fold_ms ? whole_ms - fold_ms : 0)) ms)"
-    awk -v r="$read_ms" -v f="$fold_ms" -v t="$whole_ms" 'BEGIN {
-        if (f >= 0.85 * t) printf "  bound by the main thread'"'"'s %s: %d%% of the run\n", (f - r >= r ? "fold" : "reads"), 100 * f / t
-        else printf "  bound by writing: the main thread reads and folds in %d%% of the run\n", 100 * f / t }'
+    one_core_ms=$(best_ms run_on_one_core "$1")
+    echo "  where the time goes: reading alone takes $read_ms ms, reading and folding $fold_ms ms," \
+        "a whole run $whole_ms ms (writing adds $((whole_ms > fold_ms ? whole_ms - fold_ms : 0)) ms)," \
+        "the same run on one core $one_core_ms ms"
+    awk -v o="$one_core_ms" -v t="$whole_ms" -v n="$cores" 'BEGIN {
+        s = o / t
+        printf "  %d cores run it %.2f times as fast as one: ", n, s
+        if (s >= 0.85 * n) print "bound by the processor, every core busy reading, folding or writing"
+        else print "the cores wait, for their turn to write or for memory" }'
 }
 
 run_fold() { "$fold" --crlf "$1" >"$work/fold.txt"; }

@@ -45,7 +45,7 @@ std::optional<FilePiece> FilePieces::next()
         end = FilePiece::kToEnd;
     m_handedLast = end == FilePiece::kToEnd;
     m_start = end;
-    return FilePiece{m_number++, start, end};
+    return FilePiece{m_number++, start, end, m_handedLast && m_size - start > m_pieceSize};
 }
 
 void FilePieces::stop()

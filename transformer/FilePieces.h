@@ -20,6 +20,8 @@ struct FilePiece
     std::size_t number;
     std::uint64_t start;
     std::uint64_t end;
+    // The rest of the file, longer than a piece: no line starts within the search for a cut.
+    bool isLongRest;
 };
 
 // Cuts a file into pieces of about pieceSize bytes that start where lines start, handing them out

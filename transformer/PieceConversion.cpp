@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -82,6 +83,8 @@ public:
         : m_input(input)
         , m_out(out)
         , m_order(order)
+        , m_fallback(fallback)
+        , m_lineEnd(lineEnd)
         , m_sink(*this, fallback, kPieceBlockSize, lineEnd)
     {}
 
@@ -92,8 +95,8 @@ public:
             m_inTurn = false;
             try {
                 PieceSource source(m_input, *piece);
-                if (piece->end == FilePiece::kToEnd) {
-                    convertTail(source);
+                if (piece->isLongRest) {
+                    convertLongRest(source);
                     return;
                 }
                 decodeLinePiece(source, m_sink, m_buffer);
@@ -111,19 +114,18 @@ public:
     void write(const char* data, std::size_t size) override
     {
         takeTurn();
-        m_target->write(data, size);
+        m_out.write(data, size);
     }
 
-    bool readsLate() const override { return m_target->readsLate(); }
-
 private:
-    // The last piece, which may be the rest of a file whose line ran on past the search for a
-    // cut, and so long: it is written behind, as one thread would write it.
-    void convertTail(PieceSource& source)
+    // The rest of a file in which a line ran on past the search for a cut: it is folded and
+    // written behind as one thread converts a file, once every piece before it is written.
+    void convertLongRest(PieceSource& source)
     {
+        takeTurn();
         WriteBehind writer(m_out);
-        m_target = &writer;
-        decodeLinePiece(source, m_sink, m_buffer);
+        FoldingSink sink(writer, m_fallback, kWriteBehindBlockSize, m_lineEnd);
+        decodeLinePiece(source, sink, m_buffer);
         writer.finish();
     }
 
@@ -136,9 +138,9 @@ private:
 
     const InputFile& m_input;
     ByteSink& m_out;
-    // m_out, or what writes to it behind the last piece.
-    ByteSink* m_target = &m_out;
     WritingOrder& m_order;
+    const EightBitCodePage m_fallback;
+    const LineEnd m_lineEnd;
     ReadBuffer m_buffer;
     FoldingSink m_sink;
     std::size_t m_piece = 0;

@@ -4,6 +4,9 @@
 #include "transformer/FileError.h"
 #include "transformer/FilePieces.h"
 #include "transformer/Folding.h"
+#include "transformer/FoldingSink.h"
+#include "transformer/LineDecoder.h"
+#include "transformer/MemorySource.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -118,6 +121,49 @@ TEST_F(PieceTest, PiecesAreCutAtTheFirstLineStartAfterEachPieceSize)
                 start = end;
             }
             EXPECT_EQ(pieces.back().end, FilePiece::kToEnd);
+        }
+    }
+}
+
+// Piece by piece, with small read blocks so that long lines are decided block by block too, the
+// pieces convert to what the whole text converts to.
+TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
+{
+    std::mt19937 random(20261214);
+    const std::string alphabet[] = {"a",
+                                    "\r",
+                                    "\n",
+                                    "\r\n",
+                                    "\xC3\xA9",
+                                    "\xE9",
+                                    "\xE2\x85\x93",
+                                    "\xC3",
+                                    "\xEF\xBB\xBF",
+                                    "\xFF\xFE"};
+    for (int round = 0; round < 300; ++round) {
+        const std::string mark = round % 3 == 0 ? "\xEF\xBB\xBF" : "";
+        std::string text = mark;
+        for (std::size_t n = random() % 80; n > 0; --n)
+            text += alphabet[random() % std::size(alphabet)];
+        const InputFile file(fileOf(text).c_str());
+        const std::size_t blockSize = 4 + random() % 12;
+        transformer::MemorySource whole(text);
+        StringSink expected;
+        {
+            transformer::FoldingSink sink(expected, transformer::EightBitCodePage::Windows1252, 64);
+            transformer::decodeLines(whole, sink, blockSize);
+        }
+        for (std::size_t pieceSize = 1; pieceSize <= 8; ++pieceSize) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", piece size " << pieceSize);
+            FilePieces pieces(file, mark.size(), text.size(), pieceSize, 6);
+            transformer::ReadBuffer buffer(blockSize);
+            StringSink out;
+            transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
+            while (const std::optional<FilePiece> piece = pieces.next()) {
+                transformer::PieceSource source(file, *piece);
+                transformer::decodeLinePiece(source, sink, buffer);
+            }
+            ASSERT_EQ(out.text, expected.text);
         }
     }
 }

@@ -29,7 +29,8 @@ constexpr std::size_t kPieceBlockSize = 128 * 1024;
 constexpr std::uint64_t kLongestSearch = 1024 * 1024;
 // Below this a second thread costs about as much as it saves.
 constexpr long long kSmallestFile = 1024 * 1024;
-// Writes are made one after another, so more threads than this find no work.
+// Writes are made one after another: beyond a few threads they bound the run, and every thread
+// takes memory of its own.
 constexpr unsigned kMostThreads = 4;
 
 // What the threads share: the pieces, their order and the run's failure.
@@ -174,6 +175,7 @@ bool convertInPieces(const InputFile& input,
         }
     };
     std::vector<std::thread> helpers;
+    helpers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {
         try {
             helpers.emplace_back(work);

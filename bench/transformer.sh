@@ -66,6 +66,8 @@ compare_with_reference() {
         echo "output differs from $reference on $1" >&2
         exit 1
     fi
+    # Not left to the kernel to write back while the next corpus is timed.
+    rm -f "$work/new.out" "$work/reference.out"
     compared=$((compared + 1))
 }
 

@@ -141,10 +141,14 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
                                     "\xEF\xBB\xBF",
                                     "\xFF\xFE"};
     for (int round = 0; round < 300; ++round) {
-        const std::string mark = round % 3 == 0 ? "\xEF\xBB\xBF" : "";
-        std::string text = mark;
+        std::string text = round % 3 == 0 ? "\xEF\xBB\xBF" : "";
         for (std::size_t n = random() % 80; n > 0; --n)
             text += alphabet[random() % std::size(alphabet)];
+        // A text that begins with a UTF-16 mark is read whole, never in pieces.
+        const std::optional<std::size_t> firstLine =
+            transformer::firstLineOfBytewiseText(std::string_view(text).substr(0, 4));
+        if (!firstLine)
+            continue;
         const InputFile file(fileOf(text).c_str());
         const std::size_t blockSize = 4 + random() % 12;
         transformer::MemorySource whole(text);
@@ -155,7 +159,7 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
         }
         for (std::size_t pieceSize = 1; pieceSize <= 8; ++pieceSize) {
             SCOPED_TRACE(::testing::Message() << "round " << round << ", piece size " << pieceSize);
-            FilePieces pieces(file, mark.size(), text.size(), pieceSize, 6);
+            FilePieces pieces(file, *firstLine, text.size(), pieceSize, 6);
             transformer::ReadBuffer buffer(blockSize);
             StringSink out;
             transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);

@@ -1,5 +1,7 @@
 #include "transformer/FilePieces.h"
 
+#include "transformer/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,9 +9,12 @@ namespace transformer {
 
 namespace {
 
-// Enough for a few lines of ordinary text, and small enough to cost nothing when read twice.
-constexpr std::size_t kProbeSize = 4096;
+// The first look for a cut: enough for a few lines of ordinary text, and cheap to read twice.
+constexpr std::size_t kFirstProbeSize = 4096;
+// Later looks, through a line longer than a block.
+constexpr std::size_t kProbeSize = 64 * 1024;
 
+// The first CR or LF in [begin, end), or end.
 const char* lineEndIn(const char* begin, const char* end)
 {
     const void* lf = std::memchr(begin, '\n', end - begin);
@@ -24,11 +29,12 @@ FilePieces::FilePieces(const InputFile& file,
                        std::uint64_t firstLine,
                        std::uint64_t size,
                        std::size_t pieceSize,
-                       std::uint64_t longestSearch)
+                       std::size_t blockSize)
     : m_file(file)
     , m_size(size)
     , m_pieceSize(pieceSize)
-    , m_longestSearch(longestSearch)
+    , m_blockSize(blockSize)
+    , m_probe(std::make_unique_for_overwrite<char[]>(kProbeSize))
     , m_start(firstLine)
 {}
 
@@ -39,13 +45,30 @@ std::optional<FilePiece> FilePieces::next()
         return std::nullopt;
     const std::uint64_t start = m_start;
     std::uint64_t end = FilePiece::kToEnd;
-    if (m_size - start > m_pieceSize)
+    bool endsInLine = false;
+    if (m_inLine && start + m_blockSize <= m_size && !hasLineEnd(start, start + m_blockSize)) {
+        end = blockCut(start);
+        endsInLine = true;
+    } else if (m_size - start > m_pieceSize) {
         end = lineStartFrom(start + m_pieceSize);
-    if (end >= m_size)
+        if (end == FilePiece::kToEnd) {
+            // No line ends within a block after the cut, so the line there is longer than a
+            // block: it is cut where the decoder cuts it.
+            const std::uint64_t line = afterLastLineEnd(start, start + m_pieceSize - 1);
+            if (line + m_blockSize <= m_size) {
+                end = blockCut(line);
+                endsInLine = true;
+            }
+        }
+    }
+    if (end >= m_size) {
         end = FilePiece::kToEnd;
+        endsInLine = false;
+    }
     m_handedLast = end == FilePiece::kToEnd;
+    m_inLine = endsInLine;
     m_start = end;
-    return FilePiece{m_number++, start, end, m_handedLast && m_size - start > m_pieceSize};
+    return FilePiece{m_number++, start, end, endsInLine};
 }
 
 void FilePieces::stop()
@@ -55,34 +78,75 @@ void FilePieces::stop()
 }
 
 // The first line start at or after position: the byte after an LF, or after a CR that no LF
-// follows. kToEnd when there is none before the file's end or within the longest search.
-std::uint64_t FilePieces::lineStartFrom(std::uint64_t position) const
+// follows. kToEnd when no CR or LF ends a line from position - 1 to a block after position, or
+// the file ends first.
+std::uint64_t FilePieces::lineStartFrom(std::uint64_t position)
 {
-    char probe[kProbeSize];
     std::uint64_t at = position - 1;
-    const std::uint64_t last = position + m_longestSearch;
-    bool afterCr = false;
+    const std::uint64_t last = position + m_blockSize;
+    std::size_t size = kFirstProbeSize;
     while (at < last) {
-        const std::size_t count =
-            m_file.readAt(probe, std::min<std::uint64_t>(sizeof probe, last - at), at);
-        if (count == 0)
+        const std::string_view bytes = probe(at, std::min<std::uint64_t>(size, last - at));
+        if (bytes.empty())
             break;
-        if (afterCr)
-            return probe[0] == '\n' ? at + 1 : at;
-        const char* end = lineEndIn(probe, probe + count);
-        if (end == probe + count) {
-            at += count;
+        const char* end = lineEndIn(bytes.data(), bytes.data() + bytes.size());
+        if (end == bytes.data() + bytes.size()) {
+            at += bytes.size();
+            size = kProbeSize;
             continue;
         }
-        const std::uint64_t after = at + (end - probe) + 1;
+        const std::uint64_t after = at + (end - bytes.data()) + 1;
         if (*end == '\n')
             return after;
-        if (end + 1 < probe + count)
-            return end[1] == '\n' ? after + 1 : after;
-        afterCr = true;
-        at = after;
+        const std::string_view next = probe(after, 1);
+        return !next.empty() && next[0] == '\n' ? after + 1 : after;
     }
     return FilePiece::kToEnd;
+}
+
+// The position after the last CR or LF in [from, to), or from when there is none.
+std::uint64_t FilePieces::afterLastLineEnd(std::uint64_t from, std::uint64_t to)
+{
+    std::uint64_t found = from;
+    for (std::uint64_t at = from; at < to;) {
+        const std::string_view bytes = probe(at, std::min<std::uint64_t>(kProbeSize, to - at));
+        if (bytes.empty())
+            break;
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        for (const char* p = lineEndIn(begin, end); p != end; p = lineEndIn(p + 1, end))
+            found = at + (p - begin) + 1;
+        at += bytes.size();
+    }
+    return found;
+}
+
+bool FilePieces::hasLineEnd(std::uint64_t from, std::uint64_t to)
+{
+    for (std::uint64_t at = from; at < to;) {
+        const std::string_view bytes = probe(at, std::min<std::uint64_t>(kProbeSize, to - at));
+        if (bytes.empty())
+            return false;
+        if (lineEndIn(bytes.data(), bytes.data() + bytes.size()) != bytes.data() + bytes.size())
+            return true;
+        at += bytes.size();
+    }
+    return false;
+}
+
+// Where the decoder ends the block of a long line that starts at blockStart: at the block's end,
+// less a UTF-8 sequence that the block leaves unfinished.
+std::uint64_t FilePieces::blockCut(std::uint64_t blockStart)
+{
+    const std::uint64_t blockEnd = blockStart + m_blockSize;
+    const std::size_t tailSize = std::min<std::size_t>(m_blockSize, 3);
+    return blockEnd - utf8::unfinishedTailLength(probe(blockEnd - tailSize, tailSize));
+}
+
+std::string_view FilePieces::probe(std::uint64_t at, std::uint64_t size)
+{
+    return {m_probe.get(),
+            m_file.readAt(m_probe.get(), std::min<std::uint64_t>(size, kProbeSize), at)};
 }
 
 PieceSource::PieceSource(const InputFile& file, const FilePiece& piece)

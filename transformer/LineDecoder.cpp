@@ -93,17 +93,17 @@ public:
     void run()
     {
         refill();
-        decode(takeByteOrderMark());
+        decode(takeByteOrderMark(), false);
     }
 
-    void runPiece()
+    void runPiece(bool endsInLine)
     {
         refill();
-        decode(Encoding::Unmarked);
+        decode(Encoding::Unmarked, endsInLine);
     }
 
 private:
-    void decode(Encoding encoding)
+    void decode(Encoding encoding, bool endsInLine)
     {
         switch (encoding) {
         case Encoding::Unmarked:
@@ -126,7 +126,7 @@ private:
         }
         if (m_pendingCr)
             endLine(LineBreak::Cr);
-        m_sink.finish(m_lineOpen);
+        m_sink.finish(m_lineOpen && !endsInLine);
     }
 
     // Moves what is left to the front and reads until the buffer is full or the input ends.
@@ -334,9 +334,9 @@ std::optional<std::size_t> firstLineOfBytewiseText(std::string_view firstBytes)
     return mark->bytes.size();
 }
 
-void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer)
+void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer, bool endsInLine)
 {
-    Decoder(source, sink, buffer).runPiece();
+    Decoder(source, sink, buffer).runPiece(endsInLine);
 }
 
 } // namespace transformer

@@ -42,7 +42,8 @@ private:
 std::optional<std::size_t> firstLineOfBytewiseText(std::string_view firstBytes);
 
 // Decodes a piece of such a text as decodeLines decodes it within the whole text, when the piece
-// starts where a line starts and, unless it is the text's last, ends where a line ends.
-void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer);
+// starts and, unless it is the text's last, ends where a line starts or where decodeLines cuts a
+// line longer than the buffer; endsInLine tells the latter end, where the line goes on.
+void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer, bool endsInLine);
 
 } // namespace transformer

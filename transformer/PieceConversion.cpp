@@ -2,7 +2,6 @@
 
 #include "transformer/FilePieces.h"
 #include "transformer/LineDecoder.h"
-#include "transformer/WriteBehind.h"
 #include "transformer/WritingOrder.h"
 
 #include <algorithm>
@@ -25,8 +24,6 @@ constexpr std::size_t kPieceSize = 96 * 1024;
 // Room for a piece's output, so that a piece is written at once, in one turn: waiting for the
 // turn in the middle of a piece costs the thread its lead.
 constexpr std::size_t kPieceBlockSize = 128 * 1024;
-// A cut is searched this far; a longer line takes the rest of the file on one thread.
-constexpr std::uint64_t kLongestSearch = 1024 * 1024;
 // Below this a second thread costs about as much as it saves.
 constexpr long long kSmallestFile = 1024 * 1024;
 // Writes are made one after another: beyond a few threads they bound the run, and every thread
@@ -38,7 +35,7 @@ class PieceRun
 {
 public:
     PieceRun(const InputFile& input, std::uint64_t firstLine, std::uint64_t size)
-        : pieces(input, firstLine, size, kPieceSize, kLongestSearch)
+        : pieces(input, firstLine, size, kPieceSize, kReadBlockSize)
     {}
 
     // Stops the run. Of several failures the earliest piece's is kept: the one a single thread
@@ -84,8 +81,6 @@ public:
         : m_input(input)
         , m_out(out)
         , m_order(order)
-        , m_fallback(fallback)
-        , m_lineEnd(lineEnd)
         , m_sink(*this, fallback, kPieceBlockSize, lineEnd)
     {}
 
@@ -96,11 +91,7 @@ public:
             m_inTurn = false;
             try {
                 PieceSource source(m_input, *piece);
-                if (piece->isLongRest) {
-                    convertLongRest(source);
-                    return;
-                }
-                decodeLinePiece(source, m_sink, m_buffer);
+                decodeLinePiece(source, m_sink, m_buffer, piece->endsInLine);
                 takeTurn();
                 m_order.passTurn(m_piece);
             } catch (const WritingOrder::Stopped&) {
@@ -119,17 +110,6 @@ public:
     }
 
 private:
-    // The rest of a file in which a line ran on past the search for a cut: it is folded and
-    // written behind as one thread converts a file, once every piece before it is written.
-    void convertLongRest(PieceSource& source)
-    {
-        takeTurn();
-        WriteBehind writer(m_out);
-        FoldingSink sink(writer, m_fallback, kWriteBehindBlockSize, m_lineEnd);
-        decodeLinePiece(source, sink, m_buffer);
-        writer.finish();
-    }
-
     void takeTurn()
     {
         if (!m_inTurn)
@@ -140,8 +120,6 @@ private:
     const InputFile& m_input;
     ByteSink& m_out;
     WritingOrder& m_order;
-    const EightBitCodePage m_fallback;
-    const LineEnd m_lineEnd;
     ReadBuffer m_buffer;
     FoldingSink m_sink;
     std::size_t m_piece = 0;

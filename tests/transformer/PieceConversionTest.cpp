@@ -77,12 +77,10 @@ std::uint64_t lineStartFrom(const std::string& text, std::size_t from)
     return FilePiece::kToEnd;
 }
 
-std::vector<FilePiece> piecesOf(const InputFile& file,
-                                std::size_t size,
-                                std::size_t pieceSize,
-                                std::uint64_t longestSearch)
+std::vector<FilePiece>
+piecesOf(const InputFile& file, std::size_t size, std::size_t pieceSize, std::size_t blockSize)
 {
-    FilePieces pieces(file, 0, size, pieceSize, longestSearch);
+    FilePieces pieces(file, 0, size, pieceSize, blockSize);
     std::vector<FilePiece> all;
     while (const std::optional<FilePiece> piece = pieces.next())
         all.push_back(*piece);
@@ -159,35 +157,60 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
         }
         for (std::size_t pieceSize = 1; pieceSize <= 8; ++pieceSize) {
             SCOPED_TRACE(::testing::Message() << "round " << round << ", piece size " << pieceSize);
-            FilePieces pieces(file, *firstLine, text.size(), pieceSize, 6);
+            FilePieces pieces(file, *firstLine, text.size(), pieceSize, blockSize);
             transformer::ReadBuffer buffer(blockSize);
             StringSink out;
             transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
             while (const std::optional<FilePiece> piece = pieces.next()) {
                 transformer::PieceSource source(file, *piece);
-                transformer::decodeLinePiece(source, sink, buffer);
+                transformer::decodeLinePiece(source, sink, buffer, piece->endsInLine);
             }
             ASSERT_EQ(out.text, expected.text);
         }
     }
 }
 
-TEST_F(PieceTest, ALineLongerThanTheSearchForACutTakesTheRestOfTheFile)
+// A line longer than a block goes on from piece to piece, cut where the decoder cuts it: a block
+// after the last cut, less a UTF-8 sequence that the block leaves unfinished.
+TEST_F(PieceTest, ALongLineIsCutWhereTheDecoderCutsIt)
 {
-    const std::string text = "ab\n" + std::string(100, 'x') + "\nc\nd\n";
+    const std::string text =
+        "ab\n" + std::string(9, 'x') + "\xC3\xA9" + std::string(60, 'y') + "\nc\n";
     const InputFile file(fileOf(text).c_str());
     const std::vector<FilePiece> pieces = piecesOf(file, text.size(), 2, 10);
-    ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[0].end, 3u);
-    EXPECT_EQ(pieces[1].start, 3u);
-    EXPECT_EQ(pieces[1].end, FilePiece::kToEnd);
+
+    struct Expected
+    {
+        std::uint64_t start;
+        std::uint64_t end;
+        bool endsInLine;
+    };
+
+    const Expected expected[] = {{0, 3, false},
+                                 {3, 12, true},
+                                 {12, 22, true},
+                                 {22, 32, true},
+                                 {32, 42, true},
+                                 {42, 52, true},
+                                 {52, 62, true},
+                                 {62, 72, true},
+                                 {72, 75, false},
+                                 {75, FilePiece::kToEnd, false}};
+    ASSERT_EQ(pieces.size(), std::size(expected));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pieces[i].start, expected[i].start);
+        EXPECT_EQ(pieces[i].end, expected[i].end);
+        EXPECT_EQ(pieces[i].endsInLine, expected[i].endsInLine);
+    }
 }
 
 namespace {
 
 // Some megabytes of lines of every kind the reading rule tells apart: ASCII, UTF-8 of every
 // length, lines that are not UTF-8, each ended by CR LF, CR or LF; a line longer than a read block
-// with a stray byte in the middle, and near the end one longer than the search for a cut.
+// with a stray byte in the middle, and near the end a line of several blocks of accented text with
+// a stray byte, which pieces cut inside.
 std::string mixedText(const std::string& start, const std::string& end)
 {
     const std::string words[] = {"plain words ",
@@ -209,7 +232,9 @@ std::string mixedText(const std::string& start, const std::string& end)
     addLines(1'500'000);
     text += std::string(150'000, 'x') + "\xE9" + std::string(200'000, 'y') + "\n";
     addLines(3'000'000);
-    text += std::string(1'200'000, 'z') + "\r\n";
+    for (std::size_t n = 0; n < 60'000; ++n)
+        text += n == 30'000 ? "\xE9" : "Pok\xC3\xA9mon \xE2\x85\x93 ";
+    text += "\r\n";
     addLines(3'100'000);
     return text + end;
 }

@@ -2,6 +2,7 @@
 
 #include "transformer/FilePieces.h"
 #include "transformer/LineDecoder.h"
+#include "transformer/UsableCores.h"
 #include "transformer/WritingOrder.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ bool convertInPieces(const InputFile& input,
                      LineEnd lineEnd)
 {
     const long long size = input.regularSize();
-    const unsigned threadCount = std::min(std::thread::hardware_concurrency(), kMostThreads);
+    const unsigned threadCount = std::min(usableCores(), kMostThreads);
     if (size < kSmallestFile || threadCount < 2)
         return false;
     char firstBytes[4];

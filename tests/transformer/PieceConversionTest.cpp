@@ -7,12 +7,12 @@
 #include "transformer/FoldingSink.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
+#include "transformer/UsableCores.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 using transformer::FilePiece;
@@ -89,7 +89,7 @@ piecesOf(const InputFile& file, std::size_t size, std::size_t pieceSize, std::si
 
 bool usesSeveralCores()
 {
-    return std::thread::hardware_concurrency() >= 2;
+    return transformer::usableCores() >= 2;
 }
 
 } // namespace

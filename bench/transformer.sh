@@ -74,8 +74,9 @@ compare_with_reference() {
 # Where the time of a run on file $1 goes, from best-of-three wall times: reading the file alone
 # (cat to /dev/null), reading and folding it (the transformer writing to /dev/null), a whole run
 # into a new file ($2 ms, measured already) and the same run held to one core. A large file is
-# read, folded and written in pieces by one thread per core (up to 4), so the last two tell how
-# far the work spreads over the cores.
+# read, folded and written in pieces by one thread per core (up to 4); held to one core, the
+# transformer converts it on one thread. So the last two tell how far the work spreads over the
+# cores.
 run_read_only() { cat "$1" >/dev/null; }
 run_on_one_core() { taskset -c 0 "$program" "$1" "$work/out.txt"; }
 report_time_spent() {

@@ -2,12 +2,13 @@
 
 #include "transformer/FilePieces.h"
 #include "transformer/LineDecoder.h"
+#include "transformer/OrderedWriter.h"
 #include "transformer/UsableCores.h"
-#include "transformer/WritingOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
-#include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -18,25 +19,24 @@ namespace transformer {
 
 namespace {
 
-// Measured from 32 KB to 240 KB: pieces of 96-128 KB ran fastest, smaller ones hand over more
-// often and larger ones wait longer for their turn; 96 KB keeps the peak memory of two threads at
-// about that of one.
-constexpr std::size_t kPieceSize = 96 * 1024;
-// Room for a piece's output, so that a piece is written at once, in one turn: waiting for the
-// turn in the middle of a piece costs the thread its lead.
-constexpr std::size_t kPieceBlockSize = 128 * 1024;
+// Pieces of 56 KB ran about as fast as pieces of 72-96 KB, and keep the peak memory of two
+// threads, each with a piece and two blocks, at about that of one.
+constexpr std::size_t kPieceSize = 56 * 1024;
+// Room for a piece's output, so that a thread hands in a whole piece and goes on with the next.
+constexpr std::size_t kPieceBlockSize = 64 * 1024;
 // Below this a second thread costs about as much as it saves.
 constexpr long long kSmallestFile = 1024 * 1024;
 // Writes are made one after another: beyond a few threads they bound the run, and every thread
 // takes memory of its own.
 constexpr unsigned kMostThreads = 4;
 
-// What the threads share: the pieces, their order and the run's failure.
+// What the threads share: the pieces, the writer and the run's failure.
 class PieceRun
 {
 public:
-    PieceRun(const InputFile& input, std::uint64_t firstLine, std::uint64_t size)
+    PieceRun(const InputFile& input, std::uint64_t firstLine, std::uint64_t size, ByteSink& out)
         : pieces(input, firstLine, size, kPieceSize, kReadBlockSize)
+        , writer(out)
     {}
 
     // Stops the run. Of several failures the earliest piece's is kept: the one a single thread
@@ -51,7 +51,7 @@ public:
             }
         }
         pieces.stop();
-        order.stop();
+        writer.stop();
     }
 
     void rethrowFailure()
@@ -61,7 +61,7 @@ public:
     }
 
     FilePieces pieces;
-    WritingOrder order;
+    OrderedWriter writer;
 
 private:
     std::mutex m_mutex;
@@ -69,62 +69,55 @@ private:
     std::exception_ptr m_failure;
 };
 
-// What one thread converts pieces with: its own read block and folding sink. The sink writes
-// through it, and it waits for the piece's turn before the first write.
+// What one thread converts pieces with: its own read block and folding sink, whose blocks it
+// hands to the writer. It may hand in one block and fold the next before that one is written.
 class PieceWorker final : public ByteSink
 {
 public:
     PieceWorker(const InputFile& input,
-                ByteSink& out,
-                WritingOrder& order,
+                OrderedWriter& writer,
                 EightBitCodePage fallback,
                 LineEnd lineEnd)
         : m_input(input)
-        , m_out(out)
-        , m_order(order)
+        , m_writer(writer)
         , m_sink(*this, fallback, kPieceBlockSize, lineEnd)
     {}
 
     void convert(PieceRun& run)
     {
-        while (const std::optional<FilePiece> piece = run.pieces.next()) {
-            m_piece = piece->number;
-            m_inTurn = false;
-            try {
+        try {
+            while (const std::optional<FilePiece> piece = run.pieces.next()) {
+                m_piece = piece->number;
                 PieceSource source(m_input, *piece);
                 decodeLinePiece(source, m_sink, m_buffer, piece->endsInLine);
-                takeTurn();
-                m_order.passTurn(m_piece);
-            } catch (const WritingOrder::Stopped&) {
-                return;
-            } catch (...) {
-                run.fail(m_piece, std::current_exception());
-                return;
+                m_writer.finish(m_piece);
             }
+            m_writer.await(m_written);
+        } catch (const OrderedWriter::Stopped&) {
+        } catch (const OrderedWriter::WriteFailure& failure) {
+            run.fail(failure.piece, failure.failure);
+        } catch (...) {
+            run.fail(m_piece, std::current_exception());
         }
     }
 
+    // The sink fills the block before this one again once this returns.
     void write(const char* data, std::size_t size) override
     {
-        takeTurn();
-        m_out.write(data, size);
+        m_writer.await(m_written);
+        m_writer.hand(m_piece, data, size, m_written);
     }
+
+    bool readsLate() const override { return true; }
 
 private:
-    void takeTurn()
-    {
-        if (!m_inTurn)
-            m_order.awaitTurn(m_piece);
-        m_inTurn = true;
-    }
-
     const InputFile& m_input;
-    ByteSink& m_out;
-    WritingOrder& m_order;
+    OrderedWriter& m_writer;
     ReadBuffer m_buffer;
     FoldingSink m_sink;
     std::size_t m_piece = 0;
-    bool m_inTurn = false;
+    // Whether the last block handed in is written.
+    std::atomic<bool> m_written = true;
 };
 
 } // namespace
@@ -144,25 +137,22 @@ bool convertInPieces(const InputFile& input,
     if (!firstLine)
         return false;
 
-    PieceRun run(input, *firstLine, size);
-    const auto work = [&] {
-        try {
-            PieceWorker(input, out, run.order, fallback, lineEnd).convert(run);
-        } catch (...) {
-            // Only setting up can fail here, before any piece.
-            run.fail(std::numeric_limits<std::size_t>::max(), std::current_exception());
-        }
-    };
+    PieceRun run(input, *firstLine, size, out);
+    // Every worker outlives every thread: a block is written from its worker's buffer, maybe by
+    // another thread.
+    std::vector<std::unique_ptr<PieceWorker>> workers;
+    for (unsigned i = 0; i < threadCount; ++i)
+        workers.push_back(std::make_unique<PieceWorker>(input, run.writer, fallback, lineEnd));
     std::vector<std::thread> helpers;
     helpers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {
         try {
-            helpers.emplace_back(work);
+            helpers.emplace_back([&run, &worker = *workers[i]] { worker.convert(run); });
         } catch (const std::system_error&) {
             break;
         }
     }
-    work();
+    workers[0]->convert(run);
     for (std::thread& helper : helpers)
         helper.join();
     run.rethrowFailure();

@@ -1,6 +1,6 @@
 #include "transformer/OrderedWriter.h"
 
-#include "transformer/FileError.h"
+#include "tests/transformer/FailingSink.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -12,23 +12,6 @@
 using transformer::OrderedWriter;
 
 namespace {
-
-class StringSink : public transformer::ByteSink
-{
-public:
-    void write(const char* data, std::size_t size) override
-    {
-        if (++m_writes == failingWrite)
-            throw transformer::FileError("out.txt", "No space left on device");
-        text.append(data, size);
-    }
-
-    int failingWrite = 0;
-    std::string text;
-
-private:
-    int m_writes = 0;
-};
 
 // The blocks of a piece as the threads hand them in: one to three, each naming its piece.
 std::vector<std::string> blocksOf(std::size_t piece)
@@ -46,7 +29,7 @@ std::vector<std::string> blocksOf(std::size_t piece)
 TEST(OrderedWriter, WritesEveryBlockInPieceOrderWhateverOrderTheyArrive)
 {
     constexpr std::size_t kPieces = 2000;
-    StringSink out;
+    FailingSink out;
     OrderedWriter writer(out);
     std::atomic<std::size_t> next = 0;
     const auto work = [&](unsigned seed) {
@@ -84,7 +67,7 @@ TEST(OrderedWriter, WritesEveryBlockInPieceOrderWhateverOrderTheyArrive)
 
 TEST(OrderedWriter, AFailedWriteNamesItsPieceAndStopsEveryWait)
 {
-    StringSink out;
+    FailingSink out;
     out.failingWrite = 2;
     OrderedWriter writer(out);
     std::atomic<bool> first;

@@ -1,5 +1,6 @@
 #include "transformer/PieceConversion.h"
 
+#include "tests/transformer/FailingSink.h"
 #include "tests/transformer/TestFiles.h"
 #include "transformer/FileError.h"
 #include "transformer/FilePieces.h"
@@ -47,23 +48,6 @@ protected:
     }
 
     std::filesystem::path m_dir;
-};
-
-class StringSink : public transformer::ByteSink
-{
-public:
-    void write(const char* data, std::size_t size) override
-    {
-        if (++m_writes == failingWrite)
-            throw transformer::FileError("out.txt", "No space left on device");
-        text.append(data, size);
-    }
-
-    int failingWrite = 0;
-    std::string text;
-
-private:
-    int m_writes = 0;
 };
 
 // The first position at or after from where a line starts: after an LF, or after a CR that no LF
@@ -150,7 +134,7 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
         const InputFile file(fileOf(text).c_str());
         const std::size_t blockSize = 4 + random() % 12;
         transformer::MemorySource whole(text);
-        StringSink expected;
+        FailingSink expected;
         {
             transformer::FoldingSink sink(expected, transformer::EightBitCodePage::Windows1252, 64);
             transformer::decodeLines(whole, sink, blockSize);
@@ -159,7 +143,7 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
             SCOPED_TRACE(::testing::Message() << "round " << round << ", piece size " << pieceSize);
             FilePieces pieces(file, *firstLine, text.size(), pieceSize, blockSize);
             transformer::ReadBuffer buffer(blockSize);
-            StringSink out;
+            FailingSink out;
             transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
             while (const std::optional<FilePiece> piece = pieces.next()) {
                 transformer::PieceSource source(file, *piece);
@@ -250,7 +234,7 @@ TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
     for (const auto& [start, end] : cases) {
         const std::string text = mixedText(start, end);
         const InputFile file(fileOf(text).c_str());
-        StringSink out;
+        FailingSink out;
         ASSERT_TRUE(transformer::convertInPieces(
             file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
         EXPECT_TRUE(out.text ==
@@ -265,7 +249,7 @@ TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
         GTEST_SKIP() << "one core: the file is converted on one thread";
     const std::string text = mixedText("", "");
     const InputFile file(fileOf(text).c_str());
-    StringSink out;
+    FailingSink out;
     out.failingWrite = 5;
     EXPECT_THROW(
         transformer::convertInPieces(
@@ -283,7 +267,7 @@ TEST_F(PieceTest, SmallFilesAndTextsOfWideUnitsAreLeftToOneThread)
                                  std::string("\x00\x00\xFE\xFF", 4) + std::string(2'000'000, 'a')};
     for (const std::string& text : texts) {
         const InputFile file(fileOf(text).c_str());
-        StringSink out;
+        FailingSink out;
         EXPECT_FALSE(transformer::convertInPieces(
             file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
         EXPECT_EQ(out.text, "");

@@ -33,26 +33,19 @@ remove_outputs() {
     rm -f "$work/out.txt" "$work/copy.txt" "$work/iconv.txt" "$work/fold.txt" "$work/parallel.txt"
 }
 
-# Wall time of one run, writing new files, in milliseconds (at least 1).
-timed_ms() {
-    local start end
-    remove_outputs
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    local ms=$(((end - start) / 1000000))
-    echo $((ms > 0 ? ms : 1))
-}
-
-# The smaller of a best time so far ($1, 0 for none) and a new one ($2).
-best_of() { echo $(($1 == 0 || $2 < $1 ? $2 : $1)); }
-
-# Best wall time of three runs, in milliseconds.
+# Best wall time of three runs, each writing new files, in milliseconds.
 best_ms() {
     local best=0
     for _ in 1 2 3; do
-        best=$(best_of "$best" "$(timed_ms "$@")")
+        local start end
+        remove_outputs
+        start=$(date +%s%N)
+        "$@"
+        end=$(date +%s%N)
+        local ms=$(((end - start) / 1000000))
+        if [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
+    [ "$best" -gt 0 ] || best=1
     echo "$best"
 }
 
@@ -132,14 +125,8 @@ for kind in ascii accents; do
     # command runs first.
     sync "$file"
     cat "$file" >/dev/null # warm the cache
-    # The transformer and cat in turn, three times each, so that neither meets alone what the
-    # machine does meanwhile (writing back the corpus just made, freeing the one just removed).
-    t=0
-    c=0
-    for _ in 1 2 3; do
-        t=$(best_of "$t" "$(timed_ms run_transformer "$file")")
-        c=$(best_of "$c" "$(timed_ms run_cat "$file")")
-    done
+    t=$(best_ms run_transformer "$file")
+    c=$(best_ms run_cat "$file")
     i=$(best_ms run_iconv "$file")
     rss=$(peak_kb "$program" "$file" "$work/out.txt")
     iconv_rss=$(peak_kb iconv -f UTF-8 -t ASCII//TRANSLIT "$file")

@@ -17,11 +17,6 @@ public:
     // Returns once no byte handed to write() is still being read. A failure shows at the next
     // write() or where the sink ends.
     virtual void wait() noexcept {}
-
-    // True when the sink may still read a block after write() returns, so that its caller fills
-    // another block meanwhile. A sink that is done with each block at once needs a caller with
-    // one block only.
-    virtual bool readsLate() const { return false; }
 };
 
 } // namespace transformer

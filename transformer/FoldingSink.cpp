@@ -40,8 +40,7 @@ void FoldingSink::flush()
 {
     if (m_used > 0) {
         m_out.write(m_buffer, m_used);
-        if (m_out.readsLate())
-            m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
+        m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
     }
     m_used = 0;
 }

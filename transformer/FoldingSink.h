@@ -57,8 +57,7 @@ private:
     const std::size_t m_lineEndLength;
     const TextKernels& m_kernels;
     const std::size_t m_capacity;
-    // Filled in turn where m_out reads late, while it may still be writing the other one;
-    // otherwise the second is never used, and takes no memory.
+    // Filled in turn: m_out may still be writing the other one.
     std::unique_ptr<char[]> m_buffers[2];
     char* m_buffer;
     std::size_t m_used = 0;

@@ -108,8 +108,6 @@ public:
         m_writer.hand(m_piece, data, size, m_written);
     }
 
-    bool readsLate() const override { return true; }
-
 private:
     const InputFile& m_input;
     OrderedWriter& m_writer;

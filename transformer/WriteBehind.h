@@ -25,9 +25,6 @@ public:
     // Returns once the block before is written; throws the failure of any block before.
     void write(const char* data, std::size_t size) override;
     void wait() noexcept override;
-
-    bool readsLate() const override { return true; }
-
     // Waits for the last block and throws the failure of any block.
     void finish();
 

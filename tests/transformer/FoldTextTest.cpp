@@ -192,8 +192,6 @@ public:
         m_block = {};
     }
 
-    bool readsLate() const override { return true; }
-
     std::string text;
 
 private:

@@ -14,15 +14,6 @@ constexpr std::size_t kFirstProbeSize = 4096;
 // Later looks, through a line longer than a block.
 constexpr std::size_t kProbeSize = 64 * 1024;
 
-// The first CR or LF in [begin, end), or end.
-const char* lineEndIn(const char* begin, const char* end)
-{
-    const void* lf = std::memchr(begin, '\n', end - begin);
-    const char* lfEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
-    const void* cr = std::memchr(begin, '\r', lfEnd - begin);
-    return cr != nullptr ? static_cast<const char*>(cr) : lfEnd;
-}
-
 } // namespace
 
 FilePieces::FilePieces(const InputFile& file,
@@ -34,9 +25,12 @@ FilePieces::FilePieces(const InputFile& file,
     , m_size(size)
     , m_pieceSize(pieceSize)
     , m_blockSize(blockSize)
-    , m_probe(std::make_unique_for_overwrite<char[]>(kProbeSize))
+    , m_kernels(textKernels(bestVectorLevel()))
+    , m_probe(std::make_unique_for_overwrite<char[]>(kProbeSize + kKernelBlock))
     , m_start(firstLine)
-{}
+{
+    std::memset(m_probe.get() + kProbeSize, 0, kKernelBlock);
+}
 
 std::optional<FilePiece> FilePieces::next()
 {
@@ -89,14 +83,14 @@ std::uint64_t FilePieces::lineStartFrom(std::uint64_t position)
         const std::string_view bytes = probe(at, std::min<std::uint64_t>(size, last - at));
         if (bytes.empty())
             break;
-        const char* end = lineEndIn(bytes.data(), bytes.data() + bytes.size());
-        if (end == bytes.data() + bytes.size()) {
+        const std::size_t end = lineEndIn(bytes);
+        if (end == bytes.size()) {
             at += bytes.size();
             size = kProbeSize;
             continue;
         }
-        const std::uint64_t after = at + (end - bytes.data()) + 1;
-        if (*end == '\n')
+        const std::uint64_t after = at + end + 1;
+        if (bytes[end] == '\n')
             return after;
         const std::string_view next = probe(after, 1);
         return !next.empty() && next[0] == '\n' ? after + 1 : after;
@@ -112,10 +106,9 @@ std::uint64_t FilePieces::afterLastLineEnd(std::uint64_t from, std::uint64_t to)
         const std::string_view bytes = probe(at, std::min<std::uint64_t>(kProbeSize, to - at));
         if (bytes.empty())
             break;
-        const char* const begin = bytes.data();
-        const char* const end = begin + bytes.size();
-        for (const char* p = lineEndIn(begin, end); p != end; p = lineEndIn(p + 1, end))
-            found = at + (p - begin) + 1;
+        const auto begin = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (const unsigned char* last = m_kernels.findLastLineEnd(begin, begin + bytes.size()))
+            found = at + (last - begin) + 1;
         at += bytes.size();
     }
     return found;
@@ -127,7 +120,7 @@ bool FilePieces::hasLineEnd(std::uint64_t from, std::uint64_t to)
         const std::string_view bytes = probe(at, std::min<std::uint64_t>(kProbeSize, to - at));
         if (bytes.empty())
             return false;
-        if (lineEndIn(bytes.data(), bytes.data() + bytes.size()) != bytes.data() + bytes.size())
+        if (lineEndIn(bytes) != bytes.size())
             return true;
         at += bytes.size();
     }
@@ -143,6 +136,15 @@ std::uint64_t FilePieces::blockCut(std::uint64_t blockStart)
     return blockEnd - utf8::unfinishedTailLength(probe(blockEnd - tailSize, tailSize));
 }
 
+// The offset of the first CR or LF in bytes, or bytes.size().
+std::size_t FilePieces::lineEndIn(std::string_view bytes) const
+{
+    const auto begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    return m_kernels.findLineEnd(begin, begin + bytes.size()) - begin;
+}
+
+// Reads at most size bytes at at into the probe buffer, which the line-end kernels may read a
+// block past.
 std::string_view FilePieces::probe(std::uint64_t at, std::uint64_t size)
 {
     return {m_probe.get(),

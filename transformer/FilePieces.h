@@ -2,6 +2,7 @@
 
 #include "transformer/ByteSource.h"
 #include "transformer/InputFile.h"
+#include "transformer/TextKernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,12 +51,14 @@ private:
     std::uint64_t afterLastLineEnd(std::uint64_t from, std::uint64_t to);
     bool hasLineEnd(std::uint64_t from, std::uint64_t to);
     std::uint64_t blockCut(std::uint64_t blockStart);
+    std::size_t lineEndIn(std::string_view bytes) const;
     std::string_view probe(std::uint64_t at, std::uint64_t size);
 
     const InputFile& m_file;
     const std::uint64_t m_size;
     const std::size_t m_pieceSize;
     const std::size_t m_blockSize;
+    const TextKernels& m_kernels;
     std::mutex m_mutex;
     std::unique_ptr<char[]> m_probe;
     std::size_t m_number = 0;

@@ -18,7 +18,7 @@ std::vector<std::string> blocksOf(std::size_t piece)
 {
     std::vector<std::string> blocks;
     for (std::size_t i = 0; i <= piece % 3; ++i)
-        blocks.push_back("[" + std::to_string(piece) + "." + std::to_string(i) + "]");
+        blocks.push_back(std::to_string(piece) + '.' + std::to_string(i) + ';');
     return blocks;
 }
 

@@ -1,19 +1,11 @@
 #include "transformer/HelperThread.h"
 
-#include <chrono>
+#include "transformer/KeepCore.h"
+
 #include <system_error>
 #include <utility>
 
 namespace transformer {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Well more than the owner takes to fill a block, so that a helper kept busy never sleeps.
-constexpr std::chrono::microseconds kKeepCoreTime{250};
-
-} // namespace
 
 HelperThread::~HelperThread()
 {
@@ -85,8 +77,7 @@ void HelperThread::awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock, 
     const auto start = Clock::now();
     if (keepsCore) {
         lock.unlock();
-        while (m_inHand != inHand && Clock::now() - start < kKeepCoreTime)
-            std::this_thread::yield();
+        keepCoreUntil(start, [this, inHand] { return m_inHand == inHand; });
         lock.lock();
     }
     m_changed.wait(lock, isDone);

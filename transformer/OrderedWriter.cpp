@@ -1,19 +1,8 @@
 #include "transformer/OrderedWriter.h"
 
-#include <chrono>
-#include <thread>
+#include "transformer/KeepCore.h"
 
 namespace transformer {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// A block usually comes due within the time another takes to write; waking a sleeping thread
-// would cost more.
-constexpr std::chrono::microseconds kKeepCoreTime{250};
-
-} // namespace
 
 OrderedWriter::OrderedWriter(ByteSink& out)
     : m_out(out)
@@ -39,9 +28,7 @@ void OrderedWriter::finish(std::size_t piece)
 
 void OrderedWriter::await(const std::atomic<bool>& written)
 {
-    const auto start = Clock::now();
-    while (!written && !m_stopped && Clock::now() - start < kKeepCoreTime)
-        std::this_thread::yield();
+    keepCoreUntil(Clock::now(), [this, &written] { return written || m_stopped; });
     std::unique_lock lock(m_mutex);
     for (;;) {
         writeDue(lock);

@@ -61,6 +61,15 @@ void designFixedWindow(QWidget& window, QSize size)
     }
 }
 
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* button = makeControl<QPushButton>(parent, name, place);
+    button->setText(caption);
+    button->setFont(arialBold(11.25));
+    button->setAutoDefault(true);
+    return button;
+}
+
 void paintWhite(QWidget& widget)
 {
     paintBackground(widget, Qt::white);

@@ -20,30 +20,13 @@
 
 namespace batch {
 
+using common::makeButton;
+using common::makeControl;
 using common::Pointer;
 using common::twips;
 using common::twipsRect;
 
 namespace {
-
-template <typename Control>
-Control* makeControl(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* button = makeControl<QPushButton>(parent, name, geometry);
-    button->setText(caption);
-    button->setFont(common::arialBold(11.25));
-    // Return presses the focused button, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
 
 // The design widths fit Arial; a wider fallback font must not clip the caption.
 void widenToCaption(QWidget* control)

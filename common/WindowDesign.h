@@ -39,6 +39,11 @@ Control* makeControl(QWidget* parent, const char* name, const QRect& place)
 // bold 11.25; Return presses it when it has the focus, as Space does.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place);
 
+// Called once the window's controls are built. Where the design does not fit the free area of the
+// screen (at a large scale factor), the controls move into a scroll area and the window shrinks to
+// fit, title bar included; elsewhere the window stays exactly as designed.
+void fitToScreen(QWidget& window);
+
 // Designed white; start-up switches the window to the button-face colour (useButtonFaceColours).
 void paintWhite(QWidget& widget);
 

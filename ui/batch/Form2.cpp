@@ -98,6 +98,7 @@ void Form2::buildControls()
         makeControl<ProgressBarControl>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
     ProgressBar1->setText(QStringLiteral("Progress Bar"));
+    common::fitToScreen(*this);
 }
 
 void Form2::buildFrames()
@@ -111,6 +112,8 @@ void Form2::buildFrames()
     widenToCaption(Option1);
     common::paintWhite(*Option1);
     Frame3 = makeControl<QGroupBox>(Frame5, "Frame3", twipsRect(480, 510, 6840, 810));
+    // Option1's caption reaches into this frame, its Alt+T underline too: it stays on top.
+    Option1->raise();
     common::paintWhite(*Frame3);
     Frame3->setAccessibleName(QStringLiteral("Folder for results"));
     Text1 = makeControl<QLineEdit>(Frame3, "Text1", twipsRect(240, 300, 5670, 345));

@@ -72,6 +72,7 @@ void Form1::buildControls()
                              twipsRect(120, 7330, 3840, 405));
     PushButton5 = makeButton(
         this, "PushButton5", QStringLiteral("Clear &Results"), twipsRect(4080, 7330, 3840, 405));
+    common::fitToScreen(*this);
 }
 
 void Form1::setTabOrder()

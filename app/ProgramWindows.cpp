@@ -34,7 +34,7 @@ ProgramWindows::ProgramWindows(common::UiServices& ui,
     , m_settings(settings)
     , m_batchRunner(batchRunner)
     , m_applicationFolder(applicationFolder)
-    , m_form1({ui, mainRunner, applicationFolder})
+    , m_form1({ui, mainRunner, settings, applicationFolder})
 {
     QObject::connect(
         &m_form1, &mainwin::Form1::batchWindowRequested, [this] { showBatchWindow(); });

@@ -1,6 +1,7 @@
 #include "common/QtUiServices.h"
 
 #include "common/AppError.h"
+#include "common/ConversionOptionsDialog.h"
 #include "common/FileHelpers.h"
 #include "common/PathHelpers.h"
 
@@ -242,6 +243,15 @@ QString QtUiServices::pickFolder(QObject* owner, const QString& caption, const Q
     while (folder.size() > 1 && folder.endsWith(QDir::separator()) && !QDir(folder).isRoot())
         folder.chop(1);
     return folder;
+}
+
+std::optional<ConversionOptions>
+QtUiServices::conversionOptionsDialog(QObject* owner, const ConversionOptions& current)
+{
+    ConversionOptionsDialog dialog(current, dialogParent(owner));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
 }
 
 void QtUiServices::clearClipboard()

@@ -7,7 +7,8 @@
 namespace common {
 
 // The platform services with Qt's dialogs, clipboard, printer and desktop services. The only code
-// of the program that shows a QMessageBox, QInputDialog or QFileDialog or sets a cursor.
+// of the program that shows a QMessageBox, QInputDialog, QFileDialog or
+// ConversionOptionsDialog or sets a cursor.
 class QtUiServices : public UiServices
 {
 public:
@@ -21,6 +22,8 @@ public:
     QStringList openFileDialog(const FileDialogRequest& request) override;
     QString saveFileDialog(const FileDialogRequest& request) override;
     QString pickFolder(QObject* owner, const QString& caption, const QString& startFolder) override;
+    std::optional<ConversionOptions>
+    conversionOptionsDialog(QObject* owner, const ConversionOptions& current) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
     void printText(const QString& text) override;

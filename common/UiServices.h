@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ConversionOptions.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -90,6 +92,10 @@ public:
     // folder without a trailing separator (a root keeps its own), or "" when cancelled.
     virtual QString
     pickFolder(QObject* owner, const QString& caption, const QString& startFolder) = 0;
+
+    // The conversion options dialog owned by owner, showing `current`; std::nullopt when cancelled.
+    virtual std::optional<ConversionOptions>
+    conversionOptionsDialog(QObject* owner, const ConversionOptions& current) = 0;
 
     // Raise common::AppError when the clipboard cannot be used; the caller retries.
     virtual void clearClipboard() = 0;

@@ -40,10 +40,14 @@ bool TempTextFiles::inputExists() const
     return m_folder && common::IsExistingFile(inputPath());
 }
 
-qint32 TempTextFiles::runTransformer(ProcessRunner& runner) const
+qint32 TempTextFiles::runTransformer(ProcessRunner& runner,
+                                     const QStringList& optionArguments) const
 {
     requireFolder();
-    return RunAndWait(runner, deployedTransformerPath(), {inputPath(), outputPath()}, HiddenWindow);
+    return RunAndWait(runner,
+                      deployedTransformerPath(),
+                      QStringList{inputPath(), outputPath()} + optionArguments,
+                      HiddenWindow);
 }
 
 void TempTextFiles::removeInput() const

@@ -32,9 +32,10 @@ public:
     /// True when the input file exists.
     bool inputExists() const;
 
-    /// Runs the deployed transformer hidden on the input and output files and waits (RunAndWait).
-    /// Throws common::AppError before writeInput() has made the folder.
-    qint32 runTransformer(ProcessRunner& runner) const;
+    /// Runs the deployed transformer hidden on the input and output files, followed by
+    /// `optionArguments`, and waits (RunAndWait). Throws common::AppError before writeInput() has
+    /// made the folder.
+    qint32 runTransformer(ProcessRunner& runner, const QStringList& optionArguments = {}) const;
 
     /// Deletes the input file; silent.
     void removeInput() const;

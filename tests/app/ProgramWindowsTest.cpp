@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "batch/CommandLinePaths.h"
+#include "common/ConversionOptions.h"
 #include "common/MemorySettingsStore.h"
 #include "tests/engine/fakes/FakeProcessRunner.h"
 #include "tests/support/ScriptedUiServices.h"
@@ -45,6 +46,27 @@ class ProgramWindowsTest : public QObject
     QTemporaryDir m_appFolder;
 
 private slots:
+
+    // One set of options: what is chosen in one window is what the other shows.
+    void optionsChosenInOneWindowShowInTheOther()
+    {
+        using Options = common::ConversionOptions;
+        common::MemorySettingsStore settings;
+        app::ProgramWindows windows(m_ui, settings, m_runner, m_batchRunner, m_appFolder.path());
+        m_ui.answerConversionOptions(Options{{}, Options::Scripts::Keep})
+            .answerConversionOptions(std::nullopt)
+            .answerConversionOptions(Options{Options::Language::Turkish})
+            .answerConversionOptions(std::nullopt);
+        windows.form1().PushButton11->click();
+        windows.showBatchWindow();
+        const auto batchOptions = windows.form2()->findChild<QPushButton*>("PushButton11");
+        batchOptions->click();
+        QCOMPARE(m_ui.calls().last().arguments, QStringList{"--scripts=keep"});
+        batchOptions->click();
+        windows.form1().PushButton11->click();
+        QCOMPARE(m_ui.calls().last().arguments, QStringList{"--lang=tr"});
+        QCOMPARE(m_ui.remainingAnswers(), 0);
+    }
 
     void batchWindowIsCreatedOnceAndKeptWhileHidden()
     {

@@ -1,12 +1,14 @@
 #include "common/QtUiServices.h"
 
 #include "common/AppError.h"
+#include "common/ConversionOptionsDialog.h"
 #include "common/PathHelpers.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
@@ -55,6 +57,7 @@ private slots:
     void openFileDialogReturnsTheChosenFiles();
     void saveFileDialogTakesAnyName();
     void pickFolderStartsAtTheGivenFolder();
+    void conversionOptionsDialogReturnsTheChoiceOrNothing();
     void windowsFilterTextBecomesQtNameFilters_data();
     void windowsFilterTextBecomesQtNameFilters();
     void clipboardHoldsTheText();
@@ -273,6 +276,27 @@ void QtUiServicesTest::pickFolderStartsAtTheGivenFolder()
 
     whenModalShows([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
     QCOMPARE(ui.pickFolder(nullptr, QStringLiteral("Please select folder:"), QString()), QString());
+}
+
+void QtUiServicesTest::conversionOptionsDialogReturnsTheChoiceOrNothing()
+{
+    QtUiServices ui;
+    const ConversionOptions current{ConversionOptions::Language::Icelandic};
+    std::optional<ConversionOptions> shown;
+    whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<ConversionOptionsDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        shown = dialog->options();
+        dialog->findChild<QComboBox*>(QStringLiteral("LineEnds"))->setCurrentIndex(1);
+        dialog->accept();
+    });
+    QCOMPARE(ui.conversionOptionsDialog(nullptr, current),
+             std::optional<ConversionOptions>(ConversionOptions{
+                 ConversionOptions::Language::Icelandic, {}, ConversionOptions::LineEnds::Lf}));
+    QCOMPARE(shown, std::optional<ConversionOptions>(current));
+
+    whenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QCOMPARE(ui.conversionOptionsDialog(nullptr, current), std::nullopt);
 }
 
 void QtUiServicesTest::windowsFilterTextBecomesQtNameFilters_data()

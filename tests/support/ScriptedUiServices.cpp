@@ -96,6 +96,16 @@ ScriptedUiServices& ScriptedUiServices::answerPickFolder(QString folder)
     return *this;
 }
 
+ScriptedUiServices&
+ScriptedUiServices::answerConversionOptions(std::optional<common::ConversionOptions> answer)
+{
+    m_answers.push_back(
+        {QStringLiteral("conversionOptionsDialog"), MessageAnswer::Ok, !answer, {}, {}});
+    if (answer)
+        m_chosenOptions.push_back(*answer);
+    return *this;
+}
+
 void ScriptedUiServices::setFailureHandler(std::function<void(const QString&)> handler)
 {
     m_failureHandler = std::move(handler);
@@ -185,6 +195,18 @@ QString ScriptedUiServices::pickFolder(QObject*, const QString& caption, const Q
     log(QStringLiteral("pickFolder"), {caption, startFolder});
     const auto answer = takeAnswer(QStringLiteral("pickFolder"));
     return answer ? answer->text : QString();
+}
+
+std::optional<common::ConversionOptions>
+ScriptedUiServices::conversionOptionsDialog(QObject*, const common::ConversionOptions& current)
+{
+    log(QStringLiteral("conversionOptionsDialog"), current.transformerArguments());
+    const auto answer = takeAnswer(QStringLiteral("conversionOptionsDialog"));
+    if (!answer || answer->cancelled)
+        return std::nullopt;
+    const common::ConversionOptions chosen = m_chosenOptions.front();
+    m_chosenOptions.pop_front();
+    return chosen;
 }
 
 void ScriptedUiServices::clipboardCall()

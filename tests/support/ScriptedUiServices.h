@@ -18,6 +18,7 @@ namespace testsupport {
 //   inputBox: prompt, title, proposed answer
 //   openFileDialog, saveFileDialog: title, filter, flags (hex, "0x280201"), file name
 //   pickFolder: caption, start folder
+//   conversionOptionsDialog: the shown options' transformer arguments
 //   clearClipboard: -; setClipboardText: text
 //   printText: text; endPrintDocument: -
 //   openUrl: url; openFolder: path
@@ -42,6 +43,8 @@ public:
     ScriptedUiServices& answerOpenFileDialog(QStringList paths);
     ScriptedUiServices& answerSaveFileDialog(QString path);
     ScriptedUiServices& answerPickFolder(QString folder);
+    // std::nullopt: the dialog is cancelled.
+    ScriptedUiServices& answerConversionOptions(std::optional<common::ConversionOptions> answer);
 
     int remainingAnswers() const { return static_cast<int>(m_answers.size()); }
 
@@ -78,6 +81,8 @@ public:
     QStringList openFileDialog(const common::FileDialogRequest& request) override;
     QString saveFileDialog(const common::FileDialogRequest& request) override;
     QString pickFolder(QObject* owner, const QString& caption, const QString& startFolder) override;
+    std::optional<common::ConversionOptions>
+    conversionOptionsDialog(QObject* owner, const common::ConversionOptions& current) override;
     void clearClipboard() override;
     void setClipboardText(const QString& text) override;
 
@@ -108,6 +113,8 @@ private:
     void clipboardCall();
 
     std::deque<Answer> m_answers;
+    // The chosen options of the options dialog's answers that are not cancelled, in order.
+    std::deque<common::ConversionOptions> m_chosenOptions;
     QList<UiCall> m_calls;
     std::function<void(const QString&)> m_failureHandler;
     QString m_clipboard;

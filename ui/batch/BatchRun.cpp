@@ -2,6 +2,7 @@
 
 #include "batch/PathNames.h"
 #include "common/AppError.h"
+#include "common/ConversionOptions.h"
 #include "common/EventPump.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
@@ -95,6 +96,8 @@ void BatchRun::start()
                  [&] {
                      if (deployFailure.isEmpty())
                          m_program = engine::deployedTransformerPath();
+                     m_optionArguments =
+                         common::ConversionOptions::read(m_parts.settings).transformerArguments();
                  }},
                 {112,
                  [&] {
@@ -230,7 +233,10 @@ void BatchRun::startEntry(const common::HandlerRunner& run,
          [&] {
              QString failure;
              try {
-                 if (m_pool->start(slot, m_program, entry.transformerArguments(), HiddenWindow)) {
+                 if (m_pool->start(slot,
+                                   m_program,
+                                   entry.transformerArguments() + m_optionArguments,
+                                   HiddenWindow)) {
                      m_slots[slot] = Running{std::move(entry), m_pool->polls()};
                      return;
                  }

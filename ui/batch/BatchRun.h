@@ -3,6 +3,7 @@
 #include "ui/batch/EntryConversion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@ class QWidget;
 
 namespace common {
 class HandlerRunner;
+class SettingsStore;
 class UiServices;
 } // namespace common
 
@@ -38,6 +40,7 @@ public:
         const FileList& list;
         const OutputLocation& output;
         engine::ProgressBar& progressBar;
+        const common::SettingsStore& settings; // the conversion options
     };
 
     // `runner` is the first of the transformer runners; the others are made like it.
@@ -78,6 +81,8 @@ private:
     int m_runsAtOnce;
     bool m_running = false;
     QString m_program;
+    // The conversion options, the same for every file of a run.
+    QStringList m_optionArguments;
     // Failure lines by list position, so the report follows the list whatever the finishing order.
     std::map<int, QString> m_failures;
 

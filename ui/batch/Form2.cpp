@@ -1,5 +1,6 @@
 #include "ui/batch/Form2.h"
 
+#include "common/ConversionOptionsButton.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/KeyboardAccess.h"
@@ -52,7 +53,9 @@ Form2::Form2(common::UiServices& ui,
     m_outputLocation = std::make_unique<OutputLocation>(
         m_ui, m_settings, OutputLocation::Controls{*this, *Option1, *Option2, *Frame3, *Text1});
     m_batchRun = std::make_unique<BatchRun>(
-        m_ui, runner, BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1});
+        m_ui,
+        runner,
+        BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1, m_settings});
     connectSignals();
     addShortcuts();
     watchPointerMoves();
@@ -64,7 +67,8 @@ Form2::~Form2() = default;
 void Form2::buildControls()
 {
     setObjectName(QStringLiteral("Form2"));
-    common::designFixedWindow(*this, QSize(twips(8040), twips(7230)));
+    // One row below the design's last holds "Options…", so no designed control moves.
+    common::designFixedWindow(*this, QSize(twips(8040), twips(7755)));
 
     PushButton3 =
         makeButton(this, "PushButton3", QStringLiteral("< &Back"), twipsRect(120, 120, 7800, 405));
@@ -98,6 +102,8 @@ void Form2::buildControls()
         makeControl<ProgressBarControl>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
     ProgressBar1->setText(QStringLiteral("Progress Bar"));
+    PushButton11 = common::addConversionOptionsButton(
+        *this, m_ui, m_settings, twipsRect(120, 7230, 3840, 405));
     common::fitToScreen(*this);
 }
 
@@ -140,7 +146,8 @@ void Form2::setTabOrder()
                               Option2,
                               Text1,
                               PushButton9,
-                              PushButton3};
+                              PushButton3,
+                              PushButton11};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     ListView1->setFocus();
@@ -199,7 +206,8 @@ void Form2::watchPointerMoves()
                                  PushButton4,
                                  PushButton6,
                                  PushButton7,
-                                 PushButton9};
+                                 PushButton9,
+                                 PushButton11};
     for (QWidget* surface : surfaces)
         hover->watch(surface);
 }

@@ -116,6 +116,7 @@ private:
     QPushButton* PushButton6 = nullptr;
     QPushButton* PushButton7 = nullptr;
     QPushButton* PushButton9 = nullptr;
+    QPushButton* PushButton11 = nullptr;
     FileListView* ListView1 = nullptr;
     QGroupBox* Frame5 = nullptr;
     QGroupBox* Frame3 = nullptr;

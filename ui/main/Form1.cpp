@@ -1,5 +1,6 @@
 #include "ui/main/Form1.h"
 
+#include "common/ConversionOptionsButton.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/KeyboardAccess.h"
@@ -23,7 +24,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent)
     , m_ui(services.ui)
     , m_services(std::move(services))
-    , m_commands(*this, m_ui, m_services.transformerRunner)
+    , m_commands(*this, m_ui, m_services.transformerRunner, m_services.settings)
 {
     buildControls();
     setTabOrder();
@@ -36,7 +37,8 @@ void Form1::buildControls()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    common::designFixedWindow(*this, QSize(twips(8040), twips(7845)));
+    // One row below the design's last holds "Options…", so no designed control moves.
+    common::designFixedWindow(*this, QSize(twips(8040), twips(8355)));
 
     PushButton10 = makeButton(this,
                               "PushButton10",
@@ -72,6 +74,8 @@ void Form1::buildControls()
                              twipsRect(120, 7330, 3840, 405));
     PushButton5 = makeButton(
         this, "PushButton5", QStringLiteral("Clear &Results"), twipsRect(4080, 7330, 3840, 405));
+    PushButton11 = common::addConversionOptionsButton(
+        *this, m_ui, m_services.settings, twipsRect(120, 7845, 3840, 405));
     common::fitToScreen(*this);
 }
 
@@ -88,7 +92,8 @@ void Form1::setTabOrder()
                               PushButton2,
                               PushButton9,
                               PushButton8,
-                              PushButton10};
+                              PushButton10,
+                              PushButton11};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -123,6 +128,7 @@ void Form1::connectSignals()
     for (const auto& click : clicks) {
         hover->watch(click.first);
     }
+    hover->watch(PushButton11);
 }
 
 // Keyboard users reach the main commands without the mouse (besides each button's Alt+letter).

@@ -9,8 +9,9 @@
 class QPushButton;
 
 namespace common {
+class SettingsStore;
 class UiServices;
-}
+} // namespace common
 
 namespace engine {
 class ProcessRunner;
@@ -20,17 +21,20 @@ namespace mainwin {
 
 class TextBox;
 
-// What the main window needs from outside: the platform, its transformer runner, the folder its
-// optional files ("HAND-M.CUR", "x/o.cjs") are looked for in, and the home-page draw.
+// What the main window needs from outside: the platform, its transformer runner, the settings
+// (the conversion options), the folder its optional files ("HAND-M.CUR", "x/o.cjs") are looked for
+// in, and the home-page draw.
 struct Form1Services
 {
     common::UiServices& ui;
     engine::ProcessRunner& transformerRunner;
+    common::SettingsStore& settings;
     QString applicationFolder;
     PercentRoll homePageRoll = randomPercentRoll();
 };
 
-// The start-up window: the input box, the result box and the ten push buttons around them.
+// The start-up window: the input box, the result box, the ten push buttons around them and
+// "Options…" below them.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -48,6 +52,7 @@ public:
     QPushButton* PushButton8 = nullptr;
     QPushButton* PushButton9 = nullptr;
     QPushButton* PushButton10 = nullptr;
+    QPushButton* PushButton11 = nullptr;
     TextBox* Text1 = nullptr;
     TextBox* Text2 = nullptr;
 

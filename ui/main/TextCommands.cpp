@@ -36,10 +36,12 @@ QString textFileFilter()
 
 TextCommands::TextCommands(Form1& window,
                            common::UiServices& ui,
-                           engine::ProcessRunner& transformerRunner)
+                           engine::ProcessRunner& transformerRunner,
+                           const common::SettingsStore& settings)
     : m_window(window)
     , m_ui(ui)
     , m_transformerRunner(transformerRunner)
+    , m_settings(settings)
 {
     m_commonDialog1.owner = &window;
 }

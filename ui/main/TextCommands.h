@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace common {
+class SettingsStore;
+}
+
 namespace engine {
 class ProcessRunner;
 }
@@ -13,11 +17,15 @@ namespace mainwin {
 class Form1;
 
 // The commands of the main window's push buttons. They read and write the window's text boxes,
-// reach the platform only through UiServices and run the transformer through the runner.
+// reach the platform only through UiServices and run the transformer through the runner, with the
+// conversion options stored in the settings.
 class TextCommands
 {
 public:
-    TextCommands(Form1& window, common::UiServices& ui, engine::ProcessRunner& transformerRunner);
+    TextCommands(Form1& window,
+                 common::UiServices& ui,
+                 engine::ProcessRunner& transformerRunner,
+                 const common::SettingsStore& settings);
 
     void startConversion();
     void clearText();
@@ -36,6 +44,7 @@ private:
     Form1& m_window;
     common::UiServices& m_ui;
     engine::ProcessRunner& m_transformerRunner;
+    const common::SettingsStore& m_settings;
     // The one file dialog of the window: load and save share its properties from use to use.
     common::FileDialogRequest m_commonDialog1;
     // Events are handled while the transformer runs, so a second click can arrive mid-conversion.

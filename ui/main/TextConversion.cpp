@@ -1,4 +1,5 @@
 // "Start Conversion": the input box goes through the transformer by way of the temporary files.
+#include "common/ConversionOptions.h"
 #include "common/HandlerRunner.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/RunFailure.h"
@@ -62,7 +63,10 @@ void TextCommands::startConversion()
                               {
                                   {124,
                                    [&] {
-                                       result = files->runTransformer(m_transformerRunner);
+                                       result = files->runTransformer(
+                                           m_transformerRunner,
+                                           common::ConversionOptions::read(m_settings)
+                                               .transformerArguments());
                                        failure = engine::describeRunFailure(result,
                                                                             m_transformerRunner,
                                                                             files->inputPath(),

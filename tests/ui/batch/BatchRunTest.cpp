@@ -1,3 +1,4 @@
+#include "common/ConversionOptions.h"
 #include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "tests/engine/fakes/TempEnvironment.h"
@@ -115,6 +116,7 @@ private slots:
     void missingOutputFolderStopsTheRun();
     void resultGoesIntoTheChosenFolder_data();
     void resultGoesIntoTheChosenFolder();
+    void optionsChosenInTheWindowReachEveryTransformer();
     void sameNamedFilesReplaceEachOther();
     void besideTheOriginalConvertsInPlace();
     void chosenFolderThatHoldsTheFileConvertsInPlace();
@@ -177,6 +179,34 @@ void BatchRunTest::missingOutputFolderStopsTheRun()
     QCOMPARE(h.lastMessage(),
              starts == 0 ? QString("Folder does not exist. Please select another folder.")
                          : QString("Done."));
+}
+
+// Alt+N in the batch window stores the options; every file's transformer gets them after its
+// two paths.
+void BatchRunTest::optionsChosenInTheWindowReachEveryTransformer()
+{
+    using Options = common::ConversionOptions;
+    RunHarness h;
+    const QString first = h.addFile("in/a.txt");
+    const QString second = h.addFile("in/b.txt");
+    h.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    h.ui.answerConversionOptions(
+        Options{Options::Language::Danish, {}, Options::LineEnds::Keep, {}});
+    QTest::keyClick(h.window.get(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(h.ui.callsTo("conversionOptionsDialog").size(), 1);
+    QStringList started;
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        started << arguments.join(' ');
+        convertToUpperCase({}, arguments);
+    };
+    h.startRemoving();
+    started.sort();
+    const QString result = h.outputFolder();
+    QCOMPARE(started,
+             (QStringList{first + " " + result + "/a.txt --lang=da --eol=keep",
+                          second + " " + result + "/b.txt --lang=da --eol=keep"}));
+    QCOMPARE(h.lastMessage(), "Done.");
 }
 
 void BatchRunTest::resultGoesIntoTheChosenFolder_data()

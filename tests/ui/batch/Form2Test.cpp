@@ -165,6 +165,8 @@ void Form2Test::controlsHaveTheirCaptionsAndPlaces_data()
                            << "Start Removing" << QRect(8, 412, 520, 27);
     QTest::addRow("pick folder") << "PushButton9"
                                  << "..." << QRect(400, 20, 40, 23);
+    QTest::addRow("options") << "PushButton11"
+                             << "Options…" << QRect(8, 482, 256, 27);
 }
 
 void Form2Test::controlsHaveTheirCaptionsAndPlaces()
@@ -629,6 +631,7 @@ void Form2Test::keyboardStartsInTheListAndTabWalksTheDesign()
 {
     QStringList expected = designTabOrder;
     expected.removeOne("Option2"); // not selected
+    expected.append("PushButton11");
     expected.append(expected.first());
     Harness h;
     Form2& window = h.open();
@@ -651,7 +654,7 @@ void Form2Test::mnemonicsAreUniqueAndKeysPressTheirButtons()
         QVERIFY2(!key.isEmpty(), qPrintable(button->objectName()));
         keys.insert(key[0].toCombined());
     }
-    QCOMPARE(keys.size(), 9);
+    QCOMPARE(keys.size(), window.findChildren<QAbstractButton*>().size());
     QVERIFY(h.control<QPushButton>("PushButton1")->toolTip().endsWith("(Ctrl+O)"));
     QVERIFY(h.control<QPushButton>("PushButton3")->toolTip().endsWith("(Esc or Alt+Left)"));
 

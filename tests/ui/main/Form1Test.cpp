@@ -2,7 +2,9 @@
 
 #include "common/AppError.h"
 #include "common/BuildConfig.h"
+#include "common/ConversionOptions.h"
 #include "common/KeyboardAccess.h"
+#include "common/MemorySettingsStore.h"
 #include "common/PathHelpers.h"
 #include "engine/SystemProcessRunner.h"
 #include "tests/engine/fakes/FakeProcessRunner.h"
@@ -110,6 +112,7 @@ private:
     QTemporaryDir* m_temp = nullptr;
     QTemporaryDir* m_appFolder = nullptr;
     std::unique_ptr<ScriptedUiServices> m_ui;
+    std::unique_ptr<common::MemorySettingsStore> m_settings;
     std::unique_ptr<ScriptedTransformer> m_transformer;
     std::unique_ptr<Form1> m_form;
 
@@ -122,8 +125,8 @@ private:
 
     Form1& formWith(engine::ProcessRunner& runner, mainwin::PercentRoll roll = noHomePage)
     {
-        m_form = std::make_unique<Form1>(
-            mainwin::Form1Services{*m_ui, runner, m_appFolder->path(), std::move(roll)});
+        m_form = std::make_unique<Form1>(mainwin::Form1Services{
+            *m_ui, runner, *m_settings, m_appFolder->path(), std::move(roll)});
         return *m_form;
     }
 
@@ -167,6 +170,7 @@ private slots:
         m_appFolder = new QTemporaryDir;
         qputenv("TEMP", m_temp->path().toLocal8Bit());
         m_ui = std::make_unique<ScriptedUiServices>();
+        m_settings = std::make_unique<common::MemorySettingsStore>();
         m_transformer = std::make_unique<ScriptedTransformer>();
     }
 
@@ -205,6 +209,8 @@ private slots:
                                      << "Copy Results To Clipboard" << QRect(8, 489, 256, 27);
         QTest::addRow("PushButton5") << "PushButton5"
                                      << "Clear Results" << QRect(272, 489, 256, 27);
+        QTest::addRow("PushButton11") << "PushButton11"
+                                      << "Options…" << QRect(8, 523, 256, 27);
     }
 
     void buttonsHaveTheirCaptionsPlacesAndBoldFont()
@@ -223,7 +229,7 @@ private slots:
     void windowIsFixedWhiteAndCaptioned()
     {
         Form1& window = form();
-        QCOMPARE(window.size(), QSize(536, 523));
+        QCOMPARE(window.size(), QSize(536, 557));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
@@ -256,7 +262,7 @@ private slots:
     // design's order (out of both text boxes too) and wrap around.
     void keyboardStartsInTheInputAndTabWalksTheDesign()
     {
-        const QStringList expected = designTabOrder + QStringList{"Text1"};
+        const QStringList expected = designTabOrder + QStringList{"PushButton11", "Text1"};
         Form1& window = form();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -278,7 +284,7 @@ private slots:
             QVERIFY2(!mnemonic.isEmpty(), qPrintable(button->objectName()));
             mnemonics.insert(mnemonic[0].toCombined());
         }
-        QCOMPARE(mnemonics.size(), 10);
+        QCOMPARE(mnemonics.size(), window.findChildren<QPushButton*>().size());
 
         // A mnemonic shows the button pressed for a moment, then clicks it.
         QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
@@ -289,6 +295,37 @@ private slots:
         window.PushButton8->setFocus();
         QTest::keyClick(window.PushButton8, Qt::Key_Enter);
         QCOMPARE(window.Text1->text(), mainwin::sampleText());
+    }
+
+    // Alt+N shows the options stored; what the user chooses is stored and every later conversion
+    // hands it to the transformer after the two paths, also in a window made anew (a restart).
+    void chosenOptionsAreStoredAndReachTheTransformer()
+    {
+        using Options = common::ConversionOptions;
+        const Options chosen{Options::Language::German,
+                             Options::Scripts::Latin,
+                             Options::LineEnds::Lf,
+                             Options::EightBitText::Detect};
+        const QStringList chosenArguments{
+            "--lang=de", "--scripts=latin", "--eol=lf", "--from=auto"};
+        Form1& window = form();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.PushButton11->toolTip().endsWith(QStringLiteral("(Alt+N)")));
+        m_ui->answerConversionOptions(chosen);
+        QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(m_ui->callsTo(QStringLiteral("conversionOptionsDialog")).size(), 1);
+        QCOMPARE(m_ui->calls().last().arguments, QStringList());
+        QCOMPARE(Options::read(*m_settings), chosen);
+
+        form().Text1->setText(QStringLiteral("text"));
+        m_ui->answerConversionOptions(std::nullopt).answerMessageBox();
+        m_form->PushButton11->click();
+        QCOMPARE(m_ui->calls().last().arguments, chosenArguments);
+        QCOMPARE(Options::read(*m_settings), chosen); // cancelled: kept
+        m_form->PushButton2->click();
+        QCOMPARE(m_transformer->startedArguments.mid(2), chosenArguments);
+        QCOMPARE(m_form->Text2->text(), QStringLiteral("text\r\n"));
     }
 
     void loadWithoutOptionalFilesShowsNothing()

@@ -15,8 +15,14 @@ keyboard_only_pass() {
     step "keyboard only: main window"
     start_program
     main=$(window '^Quillstrip Software$') || fail "the main window did not appear"
-    # The focus starts in the input box; two steps back is "Load Sample/Example Data". Return
-    # presses it at once (an Alt+letter shows the button pressed for a moment first).
+    # Alt+N shows the conversion options; Escape leaves them as they are.
+    press "$main" alt+n
+    dialog=$(window '^Options$') || fail "no options dialog"
+    press "$dialog" Escape
+    # The focus starts in the input box; three steps back (past "Options…" and "Remove Accents
+    # From Multiple Text Files") is "Load Sample/Example Data". Return presses it at once (an
+    # Alt+letter shows the button pressed for a moment first).
+    press "$main" shift+Tab
     press "$main" shift+Tab
     press "$main" shift+Tab
     press "$main" Return

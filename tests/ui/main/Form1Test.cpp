@@ -102,6 +102,17 @@ public:
     std::function<void()> duringRun;
 };
 
+// Settings that cannot be written, as a read-only config folder.
+class RefusingSettings : public common::MemorySettingsStore
+{
+public:
+    void write(const QString&, const QString&) override
+    {
+        throw common::AppError(common::AppError::PermissionDenied,
+                               QStringLiteral("Cannot write the settings file"));
+    }
+};
+
 } // namespace
 
 class Form1Test : public QObject
@@ -326,6 +337,21 @@ private slots:
         m_form->PushButton2->click();
         QCOMPARE(m_transformer->startedArguments.mid(2), chosenArguments);
         QCOMPARE(m_form->Text2->text(), QStringLiteral("text\r\n"));
+    }
+
+    // The choice that cannot be kept is said, and the stored options stay as they were.
+    void optionsThatCannotBeStoredAreReported()
+    {
+        m_settings = std::make_unique<RefusingSettings>();
+        Form1& window = form();
+        m_ui->answerConversionOptions(
+                common::ConversionOptions{common::ConversionOptions::Language::German})
+            .answerMessageBox();
+        window.PushButton11->click();
+        QCOMPARE(errorReportLines(), QStringList{QStringLiteral("102")});
+        QVERIFY(m_ui->messageTexts().value(0).contains(
+            QStringLiteral("in Quillstrip_Tool2021/08/31.Form1.PushButton11_Click at line 102")));
+        QCOMPARE(common::ConversionOptions::read(*m_settings), common::ConversionOptions());
     }
 
     void loadWithoutOptionalFilesShowsNothing()

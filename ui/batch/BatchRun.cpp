@@ -25,9 +25,7 @@
 
 #include <algorithm>
 
-namespace batch {
-
-using common::Pointer;
+namespace batchwin {
 
 namespace {
 
@@ -46,6 +44,7 @@ BatchRun::BatchRun(common::UiServices& ui, engine::ProcessRunner& runner, Parts 
     , m_runner(runner)
     , m_parts(parts)
     , m_runsAtOnce(std::max(1, QThread::idealThreadCount()))
+    , m_busy(ui, parts.window)
 {}
 
 void BatchRun::stop()
@@ -73,7 +72,6 @@ void BatchRun::start()
     int fileCount = 0;
     bool finished = true;
     const common::HandlerRunner run(m_ui, common::handlerLocation("Form2", "PushButton2_Click"));
-    const auto setPointer = [this](Pointer pointer) { m_ui.setPointer(&m_parts.window, pointer); };
     const auto folderOrBeside = [this] {
         return common::IsFolder(m_parts.output.folderText()) || m_parts.output.toOriginalFolder();
     };
@@ -87,7 +85,7 @@ void BatchRun::start()
                 {104,
                  [&] {
                      common::handlePendingEvents();
-                     setPointer(Pointer::Busy);
+                     m_busy.set(true);
                  }},
                 {106, [&] { transformer = engine::embeddedTransformer(); }},
                 {108, [&] { deployFailure = engine::tryDeployTransformer(transformer); }},
@@ -104,7 +102,7 @@ void BatchRun::start()
                      }
                  }},
                 {140, [&] { engine::removeDeployedTransformer(); }},
-                {142, [&] { setPointer(Pointer::Default); }},
+                {142, [&] { m_busy.set(false); }},
                 {144, [&] { m_parts.progressBar.setValue(0); }},
                 {146, [&] { m_parts.progressBar.setText(QStringLiteral("Progress Bar")); }},
                 {148,
@@ -195,7 +193,7 @@ std::optional<EntryConversion> BatchRun::prepareEntry(const common::HandlerRunne
              name = common::FileNameOf(input);
          }},
         {120, [&] { common::handlePendingEvents(); }},
-        {122, [&] { m_ui.setPointer(&m_parts.window, Pointer::Busy); }},
+        {122, [&] { m_busy.set(true); }},
         common::ifThen(124,
                        [&] { return output.toChosenFolder(); },
                        {{126, [&] { result = output.folderText() + separator + name; }}},
@@ -282,16 +280,16 @@ void BatchRun::showWaitFeedback(int fileCount)
 // A FIFO, socket, device or folder would keep the transformer waiting or fail it: not converted.
 bool BatchRun::isConvertible(int position, const QString& input)
 {
-    if (!isSpecialFile(input))
+    if (!batch::isSpecialFile(input))
         return true;
-    noteFailure(position, input, notRegularFileReason());
+    noteFailure(position, input, batch::notRegularFileReason());
     return false;
 }
 
 // Each file not converted, as "<path>: <reason>", the path shown as the list shows it.
 void BatchRun::noteFailure(int position, const QString& input, const QString& reason)
 {
-    m_failures[position] = shownPath(input) + QStringLiteral(": ") + reason;
+    m_failures[position] = batch::shownPath(input) + QStringLiteral(": ") + reason;
 }
 
 // "Done." when every file was converted; otherwise how many failed, naming the first few.
@@ -312,4 +310,4 @@ void BatchRun::showOutcome(int fileCount)
     m_ui.messageBox(text, common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BusyFlag.h"
 #include "ui/batch/EntryConversion.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ class ProgressBar;
 class RunnerPool;
 } // namespace engine
 
-namespace batch {
+namespace batchwin {
 
 class FileList;
 class OutputLocation;
@@ -50,6 +51,9 @@ public:
     // the run ends without its closing message.
     void stop();
 
+    // True from the start of the conversions until the run has cleaned up.
+    bool isBusy() const { return m_busy.isSet(); }
+
     // How many transformers run at once; one per core unless set.
     void setRunsAtOnce(int count);
 
@@ -77,6 +81,7 @@ private:
     Parts m_parts;
     int m_runsAtOnce;
     bool m_running = false;
+    common::BusyFlag m_busy;
     QString m_program;
     // Failure lines by list position, so the report follows the list whatever the finishing order.
     std::map<int, QString> m_failures;
@@ -89,4 +94,4 @@ private:
     QString m_caption;
 };
 
-} // namespace batch
+} // namespace batchwin

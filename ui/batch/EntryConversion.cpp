@@ -9,14 +9,14 @@
 
 #include <QFileInfo>
 
-namespace batch {
+namespace batchwin {
 
 EntryConversion::EntryConversion(int position, QString input, QString result)
     : m_position(position)
     , m_input(std::move(input))
     , m_result(std::move(result))
-    , m_inputKey(fileKey(m_input))
-    , m_resultKey(fileKey(m_result))
+    , m_inputKey(batch::fileKey(m_input))
+    , m_resultKey(batch::fileKey(m_result))
 {}
 
 bool EntryConversion::sharesFileWith(const EntryConversion& other) const
@@ -31,13 +31,13 @@ QStringList EntryConversion::transformerArguments()
     m_resultModifiedBefore = QFileInfo(m_result).lastModified();
     // A result that does not exist yet is no input: the usual case asks the disk nothing more.
     if (m_resultModifiedBefore.isValid()) {
-        const QString resultIdentity = identityKey(m_result);
-        m_inPlace = !resultIdentity.isEmpty() && resultIdentity == identityKey(m_input);
+        const QString resultIdentity = batch::identityKey(m_result);
+        m_inPlace = !resultIdentity.isEmpty() && resultIdentity == batch::identityKey(m_input);
     }
     if (!m_inPlace)
         return {m_input, m_result};
     m_result = QFileInfo(m_input).canonicalFilePath();
-    m_converted = createTempFileBeside(m_result);
+    m_converted = batch::createTempFileBeside(m_result);
     return {m_input, m_converted};
 }
 
@@ -54,7 +54,7 @@ QString EntryConversion::finish(qint32 status, const engine::ProcessRunner& runn
                    : QStringLiteral("no result was written to ") + m_result;
     }
     try {
-        replaceWithConverted(m_converted, m_result);
+        batch::replaceWithConverted(m_converted, m_result);
         return {};
     } catch (const common::AppError& error) {
         removeConverted();
@@ -78,4 +78,4 @@ void EntryConversion::removeConverted()
         common::RemoveFile(m_converted);
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -8,7 +8,7 @@ namespace engine {
 class ProcessRunner;
 } // namespace engine
 
-namespace batch {
+namespace batchwin {
 
 // One list entry's conversion by the transformer: into its result path or, when the result path
 // names the input itself (however spelt), in place: the transformer writes a temporary file beside
@@ -52,4 +52,4 @@ private:
     QString m_converted;              // in place: the temporary file that the transformer writes
 };
 
-} // namespace batch
+} // namespace batchwin

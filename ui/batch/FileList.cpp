@@ -2,7 +2,7 @@
 
 #include "batch/PathNames.h"
 
-namespace batch {
+namespace batchwin {
 
 FileList::FileList(QObject* parent)
     : QAbstractListModel(parent)
@@ -66,11 +66,11 @@ QVariant FileList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_shown)
         return {};
     if (role == Qt::DisplayRole)
-        return shownPath(m_paths.at(index.row()));
+        return batch::shownPath(m_paths.at(index.row()));
     // Rich text, so that a long path wraps instead of running off the screen.
     if (role == Qt::ToolTipRole)
         return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-            .arg(shownPath(m_paths.at(index.row())).toHtmlEscaped());
+            .arg(batch::shownPath(m_paths.at(index.row())).toHtmlEscaped());
     return {};
 }
 
@@ -81,4 +81,4 @@ QVariant FileList::headerData(int section, Qt::Orientation orientation, int role
     return {};
 }
 
-} // namespace batch
+} // namespace batchwin

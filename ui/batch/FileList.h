@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace batch {
+namespace batchwin {
 
 // The batch window's ordered list of paths: duplicates allowed, new entries at the end, nothing
 // stored but the text. Indexes are 0-based here; the window shows them in this order.
@@ -50,4 +50,4 @@ private:
     QString m_columnTitle;
 };
 
-} // namespace batch
+} // namespace batchwin

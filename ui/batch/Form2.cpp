@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace batch {
+namespace batchwin {
 
 using common::Pointer;
 using common::twips;
@@ -65,7 +65,8 @@ Form2::Form2(common::UiServices& ui,
 {
     buildControls();
     setTabOrder();
-    m_fileCommands = std::make_unique<FileCommands>(m_ui, *this, m_fileList, m_folderCommands);
+    m_fileCommands = std::make_unique<FileCommands>(
+        m_ui, *this, m_fileList, m_folderCommands, [this] { return isBusy(); });
     m_outputLocation = std::make_unique<OutputLocation>(
         m_ui, m_settings, OutputLocation::Controls{*this, *Option1, *Option2, *Frame3, *Text1});
     m_batchRun = std::make_unique<BatchRun>(
@@ -202,7 +203,7 @@ void Form2::connectSignals()
 // Mouse moves over these set the pointer (common::HoverPointer).
 void Form2::watchPointerMoves()
 {
-    auto* hover = new common::HoverPointer(*this, m_ui);
+    auto* hover = new common::HoverPointer(*this, m_ui, [this] { return isBusy(); });
     QWidget* const surfaces[] = {this,
                                  Frame3,
                                  Frame5,
@@ -271,10 +272,15 @@ void Form2::ListView1_Remove()
     m_fileCommands->removeEntry(selected.isValid() ? selected.row() : -1);
 }
 
+bool Form2::isBusy() const
+{
+    return m_batchRun->isBusy() || m_folderCommands.isBusy();
+}
+
 // As removal, moving by keys waits while a command works.
 void Form2::ListView1_Move(int step)
 {
-    if (m_ui.pointer(this) != common::Pointer::Busy)
+    if (!isBusy())
         ListView1->moveSelectedEntry(step);
 }
 
@@ -293,4 +299,4 @@ void Form2::ListView1_MouseUp()
     m_ui.setPointer(ListView1, Pointer::Default);
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -24,7 +24,7 @@ namespace engine {
 class ProcessRunner;
 } // namespace engine
 
-namespace batch {
+namespace batchwin {
 
 class FileListView;
 class ProgressBarControl;
@@ -48,6 +48,9 @@ public:
     FileList& fileList() { return m_fileList; }
 
     BatchRun& batchRun() { return *m_batchRun; }
+
+    // True while "Start Removing" or "Add All File(s) In Folder" works.
+    bool isBusy() const;
 
     // Adds paths as a drop onto the list adds them: folders with their whole tree, files as
     // they are.
@@ -125,4 +128,4 @@ private:
     ProgressBarControl* ProgressBar1 = nullptr;
 };
 
-} // namespace batch
+} // namespace batchwin

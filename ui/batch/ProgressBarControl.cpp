@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace batch {
+namespace batchwin {
 
 ProgressBarControl::ProgressBarControl(QWidget* parent)
     : QProgressBar(parent)
@@ -54,4 +54,4 @@ void ProgressBarControl::paintEvent(QPaintEvent* event)
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -11,7 +11,6 @@ namespace mainwin {
 
 using common::exitHandler;
 using common::ifThen;
-using common::Pointer;
 
 namespace {
 
@@ -40,6 +39,7 @@ TextCommands::TextCommands(Form1& window,
     : m_window(window)
     , m_ui(ui)
     , m_transformerRunner(transformerRunner)
+    , m_busy(ui, window)
 {
     m_commonDialog1.owner = &window;
 }
@@ -80,9 +80,9 @@ void TextCommands::loadTextFromFile()
                      exitHandler();
                  }
              }},
-            {108, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+            {108, [&] { m_busy.set(true); }},
             {110, [&] { m_window.Text1->setText(common::ReadTextFile(m_commonDialog1.fileName)); }},
-            {112, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+            {112, [&] { m_busy.set(false); }},
         });
 }
 
@@ -138,9 +138,9 @@ void TextCommands::saveResults()
                      exitHandler();
                  }
              }},
-            {120, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+            {120, [&] { m_busy.set(true); }},
             {122, [&] { common::WriteTextFile(m_window.Text2->text(), fileName); }},
-            {124, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+            {124, [&] { m_busy.set(false); }},
         });
 }
 
@@ -149,14 +149,14 @@ void TextCommands::printResults()
     common::runHandler(m_ui,
                        location("PushButton3_Click"),
                        {
-                           {100, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+                           {100, [&] { m_busy.set(true); }},
                            ifThen(108,
                                   [&] { return !m_window.Text2->text().isEmpty(); },
                                   {
                                       {110, [&] { m_ui.printText(m_window.Text2->text()); }},
                                       {112, [&] { m_ui.endPrintDocument(); }},
                                   }),
-                           {114, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+                           {114, [&] { m_busy.set(false); }},
                        });
 }
 

@@ -312,7 +312,7 @@ void BatchRunTest::noUsableTemporaryFolderIsOneMessage()
                  h.lastMessage().contains(missing),
              qPrintable(h.lastMessage()));
     QCOMPARE(h.ui.callsTo("messageBox").last().arguments.at(2), "Warning");
-    QCOMPARE(h.control<batch::ProgressBarControl>("ProgressBar1")->value(), 0);
+    QCOMPARE(h.control<batchwin::ProgressBarControl>("ProgressBar1")->value(), 0);
 }
 
 void BatchRunTest::successWithoutAResultIsAFailure()
@@ -332,7 +332,7 @@ void BatchRunTest::progressCountsFinishedFiles()
     h.window->batchRun().setRunsAtOnce(2);
     for (const QString& name : QStringList{"a.txt", "b.txt", "c.txt", "d%p.txt"})
         h.addFile("in/" + name);
-    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    auto* bar = h.control<batchwin::ProgressBarControl>("ProgressBar1");
     QStringList seen;
     h.runner.onStart = [&](const QString&, const QStringList& arguments) {
         seen.append(QString("start %1 %2").arg(bar->value()).arg(bar->text()));
@@ -354,7 +354,7 @@ void BatchRunTest::waitCountFollowsTheOldestRunningFile()
     h.window->batchRun().setRunsAtOnce(2);
     for (const QString& name : QStringList{"slow.txt", "b.txt", "c.txt"})
         h.addFile("in/" + name);
-    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    auto* bar = h.control<batchwin::ProgressBarControl>("ProgressBar1");
     h.runner.onStart = [&](const QString&, const QStringList& arguments) {
         h.runner.pollsUntilEnd = arguments.at(0).endsWith("slow.txt") ? 400 : 0;
         convertToUpperCase({}, arguments);
@@ -585,7 +585,7 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     settings.write("Text1", files.filePath("out"));
     QDir().mkpath(files.filePath("out"));
     engine::SystemProcessRunner runner;
-    batch::Form2 window(ui, settings, runner, files.path());
+    batchwin::Form2 window(ui, settings, runner, files.path());
     const QString utf8 = files.filePath("in/utf8.txt");
     const QString latin1 = files.filePath("in/latin1.txt");
     writeFile(utf8, "Pok\xC3\xA9mon\n\xC3\x96land");
@@ -619,7 +619,7 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
     const QString out = files.filePath("out");
     settings.write("Text1", out);
     engine::SystemProcessRunner runner;
-    batch::Form2 window(ui, settings, runner, files.path());
+    batchwin::Form2 window(ui, settings, runner, files.path());
     const QString before = files.filePath("in/before.txt");
     const QString pipe = files.filePath("in/pipe.txt");
     const QString socket = files.filePath("in/socket.txt");

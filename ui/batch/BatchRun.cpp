@@ -7,6 +7,7 @@
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
 #include "common/Rounding.h"
+#include "common/TextFileCheck.h"
 #include "common/UiServices.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
@@ -277,13 +278,19 @@ void BatchRun::showWaitFeedback(int fileCount)
         progress.finish();
 }
 
-// A FIFO, socket, device or folder would keep the transformer waiting or fail it: not converted.
+// A FIFO, socket, device or folder would keep the transformer waiting or fail it, and a file
+// that is not text would come out as damaged "text": neither is converted.
 bool BatchRun::isConvertible(int position, const QString& input)
 {
-    if (!batch::isSpecialFile(input))
-        return true;
-    noteFailure(position, input, batch::notRegularFileReason());
-    return false;
+    if (batch::isSpecialFile(input)) {
+        noteFailure(position, input, batch::notRegularFileReason());
+        return false;
+    }
+    if (!common::isTextFile(input)) {
+        noteFailure(position, input, common::notTextFileReason());
+        return false;
+    }
+    return true;
 }
 
 // Each file not converted, as "<path>: <reason>", the path shown as the list shows it.

@@ -3,9 +3,12 @@
 #include "common/BuildConfig.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
+#include "common/TextFileCheck.h"
 #include "ui/main/ClipboardProcedures.h"
 #include "ui/main/Form1.h"
 #include "ui/main/TextBox.h"
+
+#include <QDir>
 
 namespace mainwin {
 
@@ -81,7 +84,18 @@ void TextCommands::loadTextFromFile()
                  }
              }},
             {108, [&] { m_busy.set(true); }},
-            {110, [&] { m_window.Text1->setText(common::ReadTextFile(m_commonDialog1.fileName)); }},
+            // Binary bytes in the box would be no text to convert: said instead.
+            {110,
+             [&] {
+                 const QString& path = m_commonDialog1.fileName;
+                 if (common::isTextFile(path))
+                     m_window.Text1->setText(common::ReadTextFile(path));
+                 else
+                     m_ui.messageBox(QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                                         common::notTextFileReason(),
+                                     common::MessageButtons::Ok,
+                                     common::MessageIcon::Warning);
+             }},
             {112, [&] { m_busy.set(false); }},
         });
 }

@@ -138,6 +138,7 @@ private slots:
     void runLeavesTheListAndNoTransformerBehind();
     void realTransformerWritesAccentFreeCopies();
     void realTransformerSkipsSpecialFilesAndNamesEveryFailure();
+    void filesThatAreNotTextAreNeitherConvertedNorWritten();
 };
 
 void BatchRunTest::emptyListChangesNothing()
@@ -648,6 +649,41 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
     QCOMPARE(readAll(out + "/before.txt"), QByteArray("cafe\r\n"));
     QCOMPARE(readAll(out + "/after.txt"), QByteArray("naive\r\n"));
     QVERIFY(!QFile::exists(out + "/pipe.txt"));
+}
+
+// A dropped folder lists everything; only the run leaves pictures and archives alone.
+void BatchRunTest::filesThatAreNotTextAreNeitherConvertedNorWritten()
+{
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    const QString out = files.filePath("out");
+    settings.write("Text1", out);
+    QDir().mkpath(out);
+    engine::SystemProcessRunner runner;
+    batchwin::Form2 window(ui, settings, runner, files.path());
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const QByteArray gzip("\x1f\x8b\x08\x08\xf3\x1c\xa4\x65\x00\x03", 10);
+    writeFile(files.filePath("in/picture.png"), png);
+    writeFile(files.filePath("in/notes.gz"), gzip);
+    writeFile(files.filePath("in/wide.txt"),
+              QByteArray("\xff\xfe"
+                         "c\0a\0f\0\xe9\0",
+                         10));
+    window.addAsDropped({files.filePath("in")});
+    QCOMPARE(window.fileList().count(), 3);
+    ui.answerMessageBox();
+    window.findChild<QPushButton*>("PushButton2")->click();
+    const QString message = ui.messageTexts().last();
+    QVERIFY2(message.contains(files.filePath("in/picture.png") + ": not a text file"),
+             qPrintable(message));
+    QVERIFY2(message.contains(files.filePath("in/notes.gz") + ": not a text file"),
+             qPrintable(message));
+    QCOMPARE(readAll(files.filePath("in/picture.png")), png);
+    QCOMPARE(readAll(files.filePath("in/notes.gz")), gzip);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"wide.txt"});
+    QCOMPARE(readAll(out + "/wide.txt"), QByteArray("cafe\r\n"));
 }
 
 QTEST_MAIN(BatchRunTest)

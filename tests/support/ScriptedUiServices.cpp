@@ -61,7 +61,13 @@ ScriptedUiServices::ScriptedUiServices()
 
 ScriptedUiServices& ScriptedUiServices::answerMessageBox(MessageAnswer answer)
 {
-    m_answers.push_back({QStringLiteral("messageBox"), answer, false, {}, {}});
+    m_answers.push_back({QStringLiteral("messageBox"), answer, false, {}, {}, 0});
+    return *this;
+}
+
+ScriptedUiServices& ScriptedUiServices::answerChoiceBox(int button)
+{
+    m_answers.push_back({QStringLiteral("choiceBox"), MessageAnswer::Ok, false, {}, {}, button});
     return *this;
 }
 
@@ -71,28 +77,29 @@ ScriptedUiServices& ScriptedUiServices::answerInputBox(std::optional<QString> an
                          MessageAnswer::Ok,
                          !answer.has_value(),
                          std::move(answer).value_or(QString()),
-                         {}});
+                         {},
+                         0});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerOpenFileDialog(QStringList paths)
 {
     m_answers.push_back(
-        {QStringLiteral("openFileDialog"), MessageAnswer::Ok, false, {}, std::move(paths)});
+        {QStringLiteral("openFileDialog"), MessageAnswer::Ok, false, {}, std::move(paths), 0});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerSaveFileDialog(QString path)
 {
     m_answers.push_back(
-        {QStringLiteral("saveFileDialog"), MessageAnswer::Ok, false, std::move(path), {}});
+        {QStringLiteral("saveFileDialog"), MessageAnswer::Ok, false, std::move(path), {}, 0});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerPickFolder(QString folder)
 {
     m_answers.push_back(
-        {QStringLiteral("pickFolder"), MessageAnswer::Ok, false, std::move(folder), {}});
+        {QStringLiteral("pickFolder"), MessageAnswer::Ok, false, std::move(folder), {}, 0});
     return *this;
 }
 
@@ -152,6 +159,16 @@ MessageAnswer ScriptedUiServices::messageBox(const QString& text,
          buttonsName(buttons)});
     const auto answer = takeAnswer(QStringLiteral("messageBox"));
     return answer ? answer->button : common::cancellingAnswer(buttons);
+}
+
+int ScriptedUiServices::choiceBox(const QString& text,
+                                  const QStringList& buttons,
+                                  const QString& details,
+                                  common::MessageIcon)
+{
+    log(QStringLiteral("choiceBox"), {text, buttons.join(QLatin1Char('|')), details});
+    const auto answer = takeAnswer(QStringLiteral("choiceBox"));
+    return answer ? answer->choice : int(buttons.size()) - 1;
 }
 
 std::optional<QString> ScriptedUiServices::inputBox(const QString& prompt,

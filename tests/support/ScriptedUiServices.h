@@ -15,6 +15,7 @@ namespace testsupport {
 
 // One call of the platform services, in the order made. The arguments per method:
 //   messageBox: text, title (the application title when none was given), icon, buttons
+//   choiceBox: text, the button captions joined by "|", details
 //   inputBox: prompt, title, proposed answer
 //   openFileDialog, saveFileDialog: title, filter, flags (hex, "0x280201"), file name
 //   pickFolder: caption, start folder
@@ -38,6 +39,7 @@ public:
 
     // The script. Each answer is taken by the next call of its kind; kinds must come in order.
     ScriptedUiServices& answerMessageBox(common::MessageAnswer answer = common::MessageAnswer::Ok);
+    ScriptedUiServices& answerChoiceBox(int button);
     ScriptedUiServices& answerInputBox(std::optional<QString> answer);
     ScriptedUiServices& answerOpenFileDialog(QStringList paths);
     ScriptedUiServices& answerSaveFileDialog(QString path);
@@ -72,6 +74,10 @@ public:
                                      common::MessageButtons buttons = common::MessageButtons::Ok,
                                      common::MessageIcon icon = common::MessageIcon::None,
                                      const QString& title = {}) override;
+    int choiceBox(const QString& text,
+                  const QStringList& buttons,
+                  const QString& details = {},
+                  common::MessageIcon icon = common::MessageIcon::None) override;
     std::optional<QString> inputBox(const QString& prompt,
                                     const QString& title = {},
                                     const QString& proposedAnswer = {}) override;
@@ -101,6 +107,7 @@ private:
         bool cancelled = false; // input box
         QString text;           // input box, save dialog, folder picker
         QStringList paths;      // open dialog
+        int choice = 0;         // choice box
     };
 
     std::optional<Answer> takeAnswer(const QString& method);

@@ -10,9 +10,10 @@ FileList::FileList(QObject* parent)
 {}
 
 // A lone append shows at once; a burst shows its first entry at once and the rest in batches.
-void FileList::append(const QString& path)
+void FileList::append(const QString& path, const QString& root)
 {
     m_paths.append(path);
+    m_roots.append(root);
     m_showAppended.request();
 }
 
@@ -30,6 +31,7 @@ void FileList::removeAt(int index)
     m_showAppended.flush();
     beginRemoveRows({}, index, index);
     m_paths.removeAt(index);
+    m_roots.removeAt(index);
     m_shown = m_paths.size();
     endRemoveRows();
 }
@@ -38,6 +40,7 @@ void FileList::clear()
 {
     beginResetModel();
     m_paths.clear();
+    m_roots.clear();
     m_shown = 0;
     endResetModel();
 }
@@ -46,6 +49,7 @@ void FileList::exchange(int first, int second)
 {
     m_showAppended.flush();
     m_paths.swapItemsAt(first, second);
+    m_roots.swapItemsAt(first, second);
     emit dataChanged(index(first), index(first));
     emit dataChanged(index(second), index(second));
 }

@@ -41,9 +41,9 @@ batch::FolderScan FolderCommands::scan() const
     return batch::FolderScan(m_parts.ui, m_disk);
 }
 
-void FolderCommands::appendToList(const QString& path)
+void FolderCommands::appendToList(const QString& path, const QString& root)
 {
-    m_parts.list.append(path);
+    m_parts.list.append(path, root);
 }
 
 void FolderCommands::addAllFilesInFolder()
@@ -90,7 +90,7 @@ void FolderCommands::addAllFilesInFolder()
              reportUnreadableNames(scan().AddFolderTreeFiles(
                  folder,
                  QStringLiteral("*.") + answer.value_or(QString()),
-                 [this](const QString& path) { appendToList(path); },
+                 [&](const QString& path) { appendToList(path, folder); },
                  runStatement));
          }},
         {136, [&] { m_busy.set(false); }},
@@ -117,7 +117,7 @@ void FolderCommands::addDroppedFolder(const QString& path)
     reportUnreadableNames(scan().AddFolderTreeFiles(
         path,
         QStringLiteral("*.*"),
-        [this](const QString& entry) { appendToList(entry); },
+        [&](const QString& entry) { appendToList(entry, path); },
         [](int, const std::function<void()>& statement) {
             try {
                 statement();

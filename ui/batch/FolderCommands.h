@@ -54,7 +54,7 @@ public:
 
 private:
     batch::FolderScan scan() const;
-    void appendToList(const QString& path);
+    void appendToList(const QString& path, const QString& root);
 
     Parts m_parts;
     batch::DiskFolderSystem m_realDisk;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace batchwin {
 
@@ -70,7 +71,9 @@ Form2::Form2(common::UiServices& ui,
     m_outputLocation = std::make_unique<OutputLocation>(
         m_ui, m_settings, OutputLocation::Controls{*this, *Option1, *Option2, *Frame3, *Text1});
     m_batchRun = std::make_unique<BatchRun>(
-        m_ui, runner, BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1});
+        m_ui,
+        runner,
+        BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1, *PushButton2});
     connectSignals();
     addShortcuts();
     watchPointerMoves();
@@ -170,8 +173,19 @@ void Form2::addShortcuts()
         *this,
         *PushButton2,
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    common::addButtonShortcuts(
-        *this, *PushButton3, {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)});
+    const QKeySequence altLeft(Qt::ALT | Qt::Key_Left);
+    common::addButtonShortcuts(*this, *PushButton3, {altLeft});
+    // Escape stops a busy run, and otherwise goes back as "< Back" does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    PushButton3->setToolTip(QStringLiteral("< Back (%1 or %2)")
+                                .arg(escape->key().toString(QKeySequence::NativeText),
+                                     altLeft.toString(QKeySequence::NativeText)));
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_batchRun->isBusy())
+            m_batchRun->stop();
+        else
+            PushButton3->click();
+    });
     PushButton9->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     PushButton9->setToolTip(QStringLiteral("Choose output folder (%1)")
                                 .arg(PushButton9->shortcut().toString(QKeySequence::NativeText)));
@@ -252,8 +266,16 @@ void Form2::Form_Load()
 void Form2::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    m_batchRun->stop();
+    m_batchRun->stopSilently();
     emit closed();
+}
+
+void Form2::PushButton2_Click()
+{
+    if (m_batchRun->isBusy())
+        m_batchRun->stop();
+    else
+        m_batchRun->start();
 }
 
 void Form2::PushButton3_Click()

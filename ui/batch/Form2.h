@@ -77,7 +77,8 @@ private:
 
     void PushButton1_Click() { m_fileCommands->addFiles(); }
 
-    void PushButton2_Click() { m_batchRun->start(); }
+    // "Start Removing", or "Stop" while the run is busy.
+    void PushButton2_Click();
 
     void PushButton3_Click();
 

@@ -1,6 +1,7 @@
 #include "engine/SystemProcessRunner.h"
 #include "engine/TempFolder.h"
 #include "tests/engine/fakes/TempEnvironment.h"
+#include "tests/support/TemporaryHome.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/ProgressBarControl.h"
@@ -69,6 +70,7 @@ QStringList strayFiles(const QString& folder, const QStringList& expected)
 // A window set up for a run with every conversion going through the fake runner.
 struct RunHarness : BatchWindowHarness
 {
+    testsupport::TemporaryHome home;
     engine::TempEnvironment temp;
     QTemporaryDir files;
 
@@ -101,6 +103,12 @@ struct RunHarness : BatchWindowHarness
     }
 
     QString lastMessage() const { return ui.messageTexts().value(ui.messageTexts().size() - 1); }
+
+    // Where the desktop's trash keeps a file of that name.
+    QString inTrash(const QString& name) const
+    {
+        return home.path() + "/.local/share/Trash/files/" + name;
+    }
 };
 
 } // namespace
@@ -115,9 +123,14 @@ private slots:
     void missingOutputFolderStopsTheRun();
     void resultGoesIntoTheChosenFolder_data();
     void resultGoesIntoTheChosenFolder();
-    void sameNamedFilesReplaceEachOther();
+    void clashingResultsAreSettledOnceBeforeAnythingIsWritten_data();
+    void clashingResultsAreSettledOnceBeforeAnythingIsWritten();
+    void aFileListedTwiceIsConvertedOnce_data();
+    void aFileListedTwiceIsConvertedOnce();
+    void originalsGoToTheTrashBeforeTheirResultTakesTheName();
+    void anOriginalNoTrashTakesStaysAsItWas();
     void besideTheOriginalConvertsInPlace();
-    void chosenFolderThatHoldsTheFileConvertsInPlace();
+    void chosenFolderThatHoldsTheFileAsksBeforeEveryRun();
     void failedInPlaceConversionLeavesTheOriginal();
     void failedInPlaceWriteNamesTheOriginal();
     void failuresAreCountedAndNamed();
@@ -133,12 +146,16 @@ private slots:
     void closingTheWindowStopsEveryTransformer_data();
     void closingTheWindowStopsEveryTransformer();
     void closingKeepsTheResultAnEarlierEntryFinished();
-    void secondStartDuringARunIsIgnored();
+    void stopDuringARunKeepsWhatFinishedAndRemovesWhatRan_data();
+    void stopDuringARunKeepsWhatFinishedAndRemovesWhatRan();
     void neitherOptionSkipsEveryFile();
     void runLeavesTheListAndNoTransformerBehind();
     void realTransformerWritesAccentFreeCopies();
     void realTransformerSkipsSpecialFilesAndNamesEveryFailure();
     void filesThatAreNotTextAreNeitherConvertedNorWritten();
+    void filesFromFoldersKeepTheirPlaceBelowTheOutputFolder();
+    void realTransformersNeverWriteOneResultTogether();
+    void stopInTheMiddleOfManyFilesLeavesOnlyWholeResults();
 };
 
 void BatchRunTest::emptyListChangesNothing()
@@ -177,7 +194,7 @@ void BatchRunTest::missingOutputFolderStopsTheRun()
     QCOMPARE(h.runner.starts, starts);
     QCOMPARE(h.lastMessage(),
              starts == 0 ? QString("Folder does not exist. Please select another folder.")
-                         : QString("Done."));
+                         : QString("Done.\r\n1 originals were moved to the trash."));
 }
 
 void BatchRunTest::resultGoesIntoTheChosenFolder_data()
@@ -195,21 +212,124 @@ void BatchRunTest::resultGoesIntoTheChosenFolder()
     h.control<QLineEdit>("Text1")->setText(h.outputFolder() + separator);
     h.startRemoving();
     const QString result = h.outputFolder() + "/report.txt";
-    QCOMPARE(h.runner.startedArguments, (QStringList{input, result}));
+    // The transformer writes beside the result, under a name of its own.
+    QCOMPARE(h.runner.startedArguments.value(0), input);
+    QCOMPARE(QFileInfo(h.runner.startedArguments.value(1)).path(), h.outputFolder());
+    QVERIFY(QFileInfo(h.runner.startedArguments.value(1)).fileName().startsWith(".report.txt."));
     QCOMPARE(readAll(result), QByteArray("café").toUpper());
     QCOMPARE(readAll(input), QByteArray("café"));
     QCOMPARE(h.lastMessage(), "Done.");
 }
 
-void BatchRunTest::sameNamedFilesReplaceEachOther()
+void BatchRunTest::clashingResultsAreSettledOnceBeforeAnythingIsWritten_data()
 {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("results");
+    QTest::addRow("Replace") << 0 << QStringList{"a.txt", "SECOND", "b.txt", "B"};
+    QTest::addRow("Keep both")
+        << 1
+        << QStringList{
+               "a.txt", "old result", "a (2).txt", "FIRST", "a (3).txt", "SECOND", "b.txt", "B"};
+    QTest::addRow("Cancel") << 2 << QStringList{"a.txt", "old result", "b.txt", ""};
+}
+
+// Two entries with one result, and a file already there: one question names the path once.
+void BatchRunTest::clashingResultsAreSettledOnceBeforeAnythingIsWritten()
+{
+    QFETCH(int, choice);
+    QFETCH(QStringList, results);
     RunHarness h;
-    writeFile(h.outputFolder() + "/a.txt", "old result");
+    const QString clash = h.outputFolder() + "/a.txt";
+    writeFile(clash, "old result");
     h.addFile("first/a.txt", "first");
     h.addFile("second/a.txt", "second");
+    h.addFile("second/b.txt", "b");
+    h.ui.clearLog();
+    h.ui.answerChoiceBox(choice);
+    h.startRemoving();
+    const QList<testsupport::UiCall> asked = h.ui.callsTo("choiceBox");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().arguments.at(0),
+             "1 result would take the name of a file that is already there, or of another "
+             "result:\r\n" +
+                 clash);
+    QCOMPARE(asked.first().arguments.at(1), "Replace|Keep both|Cancel");
+    QCOMPARE(h.runner.starts, choice == 2 ? 0 : 3);
+    QCOMPARE(h.ui.messageTexts(), choice == 2 ? QStringList() : QStringList{"Done."});
+    for (qsizetype i = 0; i < results.size(); i += 2) {
+        const QString path = h.outputFolder() + "/" + results.at(i);
+        if (results.at(i + 1).isEmpty())
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        else
+            QCOMPARE(readAll(path), results.at(i + 1).toUtf8());
+    }
+    QCOMPARE(strayFiles(h.outputFolder(), {"a.txt", "a (2).txt", "a (3).txt", "b.txt"}),
+             QStringList());
+}
+
+void BatchRunTest::aFileListedTwiceIsConvertedOnce_data()
+{
+    QTest::addColumn<QString>("option2");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("result");
+    QTest::addRow("into the chosen folder")
+        << "False" << QStringList{"in/a.txt", "other.txt", "in/a.txt"} << "out/a.txt";
+    QTest::addRow("in place, spelt two ways")
+        << "True" << QStringList{"in/a.txt", "other.txt", "in//a.txt"} << "in/a.txt";
+}
+
+void BatchRunTest::aFileListedTwiceIsConvertedOnce()
+{
+    QFETCH(QString, option2);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, result);
+    RunHarness h(option2 == "True" ? QString("False") : QString("True"), option2);
+    for (const QString& entry : entries) {
+        if (!QFile::exists(h.files.filePath(entry)))
+            writeFile(h.files.filePath(entry), entry.toUtf8());
+        h.window->fileList().append(h.files.filePath(entry));
+    }
     h.startRemoving();
     QCOMPARE(h.runner.starts, 2);
-    QCOMPARE(readAll(h.outputFolder() + "/a.txt"), QByteArray("SECOND"));
+    QCOMPARE(readAll(h.files.filePath(result)), QByteArray("IN/A.TXT"));
+    QVERIFY2(h.lastMessage().startsWith("Done."), qPrintable(h.lastMessage()));
+}
+
+// Beside the originals every original is replaced, and each can be restored from the trash of a
+// home that never had a data folder.
+void BatchRunTest::originalsGoToTheTrashBeforeTheirResultTakesTheName()
+{
+    RunHarness h("False", "True");
+    QVERIFY(!QFile::exists(h.home.path() + "/.local"));
+    const QString first = h.addFile("in/a.txt", "first");
+    const QString second = h.addFile("in/sub/b.txt", "second");
+    h.startRemoving();
+    QCOMPARE(h.lastMessage(), "Done.\r\n2 originals were moved to the trash.");
+    QCOMPARE(readAll(first), QByteArray("FIRST"));
+    QCOMPARE(readAll(second), QByteArray("SECOND"));
+    QCOMPARE(readAll(h.inTrash("a.txt")), QByteArray("first"));
+    QCOMPARE(readAll(h.inTrash("b.txt")), QByteArray("second"));
+    QVERIFY(QFile::exists(h.home.path() + "/.local/share/Trash/info/a.txt.trashinfo"));
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(h.home.path() + "/.local/share") & others, 0);
+}
+
+// A trash that cannot be made (here a file stands where its folder would be): the original stays
+// byte for byte, and is named.
+void BatchRunTest::anOriginalNoTrashTakesStaysAsItWas()
+{
+    RunHarness h("False", "True");
+    QVERIFY(h.home.makeFolder(".local/share"));
+    writeFile(h.home.path() + "/.local/share/Trash", "not a folder");
+    const QString input = h.addFile("in/a.txt", "original bytes\r\n");
+    h.startRemoving();
+    QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
+    QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
+    QCOMPARE(h.lastMessage(),
+             "The file could not be converted:\r\n" + input +
+                 ": the original could not be moved to the trash");
+    QVERIFY(!QFile::exists(QDir::current().filePath("info/a.txt.trashinfo")));
 }
 
 void BatchRunTest::besideTheOriginalConvertsInPlace()
@@ -222,18 +342,33 @@ void BatchRunTest::besideTheOriginalConvertsInPlace()
     QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
     QCOMPARE(QFile::permissions(input), permissions);
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
-    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(h.lastMessage(), "Done.\r\n1 originals were moved to the trash.");
 }
 
-void BatchRunTest::chosenFolderThatHoldsTheFileConvertsInPlace()
+// A new user's default output folder can hold the files: nothing is replaced unless the user says
+// so, on every run.
+void BatchRunTest::chosenFolderThatHoldsTheFileAsksBeforeEveryRun()
 {
     RunHarness h;
     const QString input = h.addFile("out/a.txt", "original");
     // Another spelling of the same folder: identity decides, not the text.
     h.control<QLineEdit>("Text1")->setText(h.files.filePath("in/../out//"));
     QDir().mkpath(h.files.filePath("in"));
+    const QString question = "1 results would replace their original files. Replace the originals?";
+    h.ui.clearLog();
+    h.ui.answerMessageBox(common::MessageAnswer::No);
+    h.control<QPushButton>("PushButton2")->click();
+    QCOMPARE(h.ui.messageTexts(), QStringList{question});
+    QCOMPARE(h.runner.starts, 0);
+    QCOMPARE(readAll(input), QByteArray("original"));
+    QCOMPARE(h.ui.callsTo("messageBox").first().arguments.at(3), "YesNo");
+
+    h.ui.answerMessageBox(common::MessageAnswer::Yes);
     h.startRemoving();
+    QCOMPARE(h.ui.messageTexts(),
+             (QStringList{question, question, "Done.\r\n1 originals were moved to the trash."}));
     QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
+    QCOMPARE(readAll(h.inTrash("a.txt")), QByteArray("original"));
     QCOMPARE(strayFiles(h.outputFolder(), {"a.txt"}), QStringList());
 }
 
@@ -320,7 +455,9 @@ void BatchRunTest::successWithoutAResultIsAFailure()
 {
     RunHarness h;
     const QString input = h.addFile("in/a.txt");
-    h.runner.onStart = nullptr;
+    h.runner.onStart = [](const QString&, const QStringList& arguments) {
+        QFile::remove(arguments.at(1));
+    };
     h.startRemoving();
     QCOMPARE(h.lastMessage(),
              "The file could not be converted:\r\n" + input + ": no result was written to " +
@@ -405,18 +542,13 @@ void BatchRunTest::entriesSharingAFileRunInListOrder_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("replacesAnOriginal");
     QTest::addRow("same name from two folders")
         << "False" << QStringList{"first/a.txt", "other.txt", "second/a.txt"} << "out/a.txt"
-        << QByteArray("SECOND/A.TXT");
-    QTest::addRow("one file listed twice")
-        << "False" << QStringList{"in/a.txt", "other.txt", "in/a.txt"} << "out/a.txt"
-        << QByteArray("IN/A.TXT");
-    QTest::addRow("in place, listed twice, spelt two ways")
-        << "True" << QStringList{"in/a.txt", "other.txt", "in//a.txt"} << "in/a.txt"
-        << QByteArray("IN/A.TXT");
+        << QByteArray("SECOND/A.TXT") << false;
     QTest::addRow("one entry's result is a later entry's input")
         << "False" << QStringList{"in/a.txt", "other.txt", "out/a.txt"} << "out/a.txt"
-        << QByteArray("IN/A.TXT");
+        << QByteArray("IN/A.TXT") << true;
 }
 
 // Each input holds its own relative path; a conversion ends long after it starts, so a later
@@ -427,8 +559,13 @@ void BatchRunTest::entriesSharingAFileRunInListOrder()
     QFETCH(QStringList, entries);
     QFETCH(QString, result);
     QFETCH(QByteArray, expected);
+    QFETCH(bool, replacesAnOriginal);
     RunHarness h(option2 == "True" ? QString("False") : QString("True"), option2);
     h.window->batchRun().setRunsAtOnce(3);
+    // The user allows what the run asks about: the original, then the result written twice.
+    if (replacesAnOriginal)
+        h.ui.answerMessageBox(common::MessageAnswer::Yes);
+    h.ui.answerChoiceBox(0);
     for (const QString& entry : entries) {
         if (!QFile::exists(h.files.filePath(entry)))
             writeFile(h.files.filePath(entry), entry.toUtf8());
@@ -453,7 +590,7 @@ void BatchRunTest::entriesSharingAFileRunInListOrder()
     QVERIFY2(log.indexOf("end " + first) < log.lastIndexOf("start " + last),
              qPrintable(log.join('\n')));
     QCOMPARE(readAll(h.files.filePath(result)).toUpper(), expected);
-    QCOMPARE(h.lastMessage(), "Done.");
+    QVERIFY2(h.lastMessage().startsWith("Done."), qPrintable(h.lastMessage()));
 }
 
 void BatchRunTest::failuresAreReportedInListOrder()
@@ -494,6 +631,9 @@ void BatchRunTest::closingTheWindowStopsEveryTransformer()
         inputs.append(h.addFile(QString("in/%1.txt").arg(i), "original"));
     h.addFile("in/kept.txt", "not reached");
     h.runner.pollsUntilEnd = 1000;
+    // Replacing what is there was allowed; the run never got that far.
+    if (option2 == "False")
+        h.ui.answerChoiceBox(0);
     h.runner.onStart = [&](const QString&, const QStringList& arguments) {
         writeFile(arguments.at(1), "half");
         if (h.runner.starts == 2)
@@ -529,24 +669,54 @@ void BatchRunTest::closingKeepsTheResultAnEarlierEntryFinished()
     };
     h.runner.onEnd = [&](const QStringList& arguments) { convertToUpperCase({}, arguments); };
     h.ui.clearLog();
+    h.ui.answerChoiceBox(0);
     h.startRemoving();
     QCOMPARE(h.runner.starts, 2);
     QCOMPARE(h.runner.stops, 1);
     QCOMPARE(readAll(h.outputFolder() + "/x.txt"), QByteArray("FIRST"));
 }
 
-void BatchRunTest::secondStartDuringARunIsIgnored()
+void BatchRunTest::stopDuringARunKeepsWhatFinishedAndRemovesWhatRan_data()
 {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("Stop") << false;
+    QTest::addRow("Escape") << true;
+}
+
+// The button reads "Stop" while busy; what ran is removed, what finished stays, originals too.
+void BatchRunTest::stopDuringARunKeepsWhatFinishedAndRemovesWhatRan()
+{
+    QFETCH(bool, byEscape);
     RunHarness h;
-    h.addFile("in/a.txt");
-    h.addFile("in/b.txt");
-    h.runner.onStart = [&](const QString& program, const QStringList& arguments) {
-        h.control<QPushButton>("PushButton2")->click();
-        convertToUpperCase(program, arguments);
+    h.window->batchRun().setRunsAtOnce(2);
+    h.window->show();
+    for (int i = 1; i <= 4; ++i)
+        h.addFile(QString("in/%1.txt").arg(i), "original");
+    auto* button = h.control<QPushButton>("PushButton2");
+    QString caption;
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        writeFile(arguments.at(1), "half");
+        h.runner.pollsUntilEnd = h.runner.starts == 1 ? 0 : 1000;
+        if (h.runner.starts == 3) {
+            caption = button->text();
+            if (byEscape)
+                QTest::keyClick(h.window.get(), Qt::Key_Escape);
+            else
+                button->click();
+        }
     };
+    h.runner.onEnd = [&](const QStringList& arguments) { convertToUpperCase({}, arguments); };
     h.startRemoving();
-    QCOMPARE(h.runner.starts, 2);
-    QCOMPARE(h.ui.messageTexts(), QStringList{"Done."});
+    QCOMPARE(caption, "&Stop");
+    QCOMPARE(button->text(), "Start &Removing");
+    QCOMPARE(h.runner.starts, 3);
+    QCOMPARE(h.runner.stops, 2);
+    QCOMPARE(h.lastMessage(), "Stopped: 1 of 4 files converted.");
+    QCOMPARE(readAll(h.outputFolder() + "/1.txt"), QByteArray("ORIGINAL"));
+    QCOMPARE(strayFiles(h.outputFolder(), {"1.txt"}), QStringList());
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(readAll(h.files.filePath(QString("in/%1.txt").arg(i))), QByteArray("original"));
+    QVERIFY(h.window->isVisible());
 }
 
 void BatchRunTest::neitherOptionSkipsEveryFile()
@@ -569,6 +739,8 @@ void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
         convertToUpperCase(program, arguments);
     };
     h.startRemoving();
+    // The second run finds the first one's result: it may replace it.
+    h.ui.answerChoiceBox(0);
     h.startRemoving();
     QCOMPARE(h.runner.starts, 2);
     QCOMPARE(h.window->fileList().count(), 1);
@@ -579,6 +751,7 @@ void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
 
 void BatchRunTest::realTransformerWritesAccentFreeCopies()
 {
+    testsupport::TemporaryHome home;
     engine::TempEnvironment temp;
     QTemporaryDir files;
     testsupport::ScriptedUiServices ui;
@@ -604,7 +777,7 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     ui.answerMessageBox();
     window.findChild<QRadioButton*>("Option2")->click();
     window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts().last(), "Done.");
+    QCOMPARE(ui.messageTexts().last(), "Done.\r\n2 originals were moved to the trash.");
     QCOMPARE(readAll(utf8), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(latin1), QByteArray("Garcon\r\n"));
     QCOMPARE(strayFiles(files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
@@ -682,8 +855,122 @@ void BatchRunTest::filesThatAreNotTextAreNeitherConvertedNorWritten()
              qPrintable(message));
     QCOMPARE(readAll(files.filePath("in/picture.png")), png);
     QCOMPARE(readAll(files.filePath("in/notes.gz")), gzip);
-    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"wide.txt"});
-    QCOMPARE(readAll(out + "/wide.txt"), QByteArray("cafe\r\n"));
+    // The dropped folder's tree is kept below the output folder.
+    QCOMPARE(QDir(out + "/in").entryList(QDir::Files | QDir::Hidden), QStringList{"wide.txt"});
+    QCOMPARE(readAll(out + "/in/wide.txt"), QByteArray("cafe\r\n"));
+}
+
+// As a recursive copy would: two notes.txt from two dropped folders stay apart; a file added alone
+// goes into the output folder itself.
+void BatchRunTest::filesFromFoldersKeepTheirPlaceBelowTheOutputFolder()
+{
+    RunHarness h;
+    writeFile(h.files.filePath("a/notes.txt"), "from a");
+    writeFile(h.files.filePath("b/deep/notes.txt"), "from b");
+    writeFile(h.files.filePath("c/notes.txt"), "added alone");
+    h.window->addAsDropped({h.files.filePath("a"), h.files.filePath("b")});
+    h.window->fileList().append(h.files.filePath("c/notes.txt"));
+    h.startRemoving();
+    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(readAll(h.outputFolder() + "/a/notes.txt"), QByteArray("FROM A"));
+    QCOMPARE(readAll(h.outputFolder() + "/b/deep/notes.txt"), QByteArray("FROM B"));
+    QCOMPARE(readAll(h.outputFolder() + "/notes.txt"), QByteArray("ADDED ALONE"));
+}
+
+// A large file and a small one with one result, converted side by side: the small one, later in
+// the list, wins whole, however the two transformers' writes would interleave.
+void BatchRunTest::realTransformersNeverWriteOneResultTogether()
+{
+    testsupport::TemporaryHome home;
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    const QString out = files.filePath("out");
+    settings.write("Text1", out);
+    QDir().mkpath(out);
+    engine::SystemProcessRunner runner;
+    batchwin::Form2 window(ui, settings, runner, files.path());
+    window.batchRun().setRunsAtOnce(2);
+    QByteArray large;
+    for (int i = 0; i < 400000; ++i)
+        large += "caf\xC3\xA9 na\xC3\xAFve line\n";
+    writeFile(files.filePath("A/same.txt"), large);
+    writeFile(files.filePath("B/same.txt"), "r\xC3\xA9sum\xC3\xA9");
+    window.fileList().append(files.filePath("A/same.txt"));
+    window.fileList().append(files.filePath("B/same.txt"));
+    ui.answerChoiceBox(0).answerMessageBox();
+    window.findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(ui.messageTexts().last(), "Done.");
+    QCOMPARE(readAll(out + "/same.txt"), QByteArray("resume\r\n"));
+    QCOMPARE(strayFiles(out, {"same.txt"}), QStringList());
+}
+
+// Process ids of this process's children that still exist.
+QStringList childProcesses()
+{
+    QStringList children;
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, so count from its closing bracket.
+        const QByteArray fields = stat.readAll();
+        const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+        if (after.value(1) == self.toLatin1())
+            children.append(pid);
+    }
+    return children;
+}
+
+// Stopped part-way through 2,000 files: each result is whole or absent, no temporary file and no
+// transformer is left, every original is as it was.
+void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
+{
+    testsupport::TemporaryHome home;
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    const QString out = files.filePath("out");
+    settings.write("Text1", out);
+    QDir().mkpath(out);
+    engine::SystemProcessRunner runner;
+    batchwin::Form2 window(ui, settings, runner, files.path());
+    constexpr int FileCount = 2000;
+    const QByteArray original = QByteArray("caf\xC3\xA9 cr\xC3\xA8me\n").repeated(200);
+    const QByteArray converted = QByteArray("cafe creme\r\n").repeated(200);
+    for (int i = 0; i < FileCount; ++i) {
+        const QString path = files.filePath(QString("in/%1.txt").arg(i));
+        writeFile(path, original);
+        window.fileList().append(path);
+    }
+    // Stops once a tenth of the results are there, whatever the machine's speed.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QDir(out).entryList(QDir::Files).size() >= FileCount / 10) {
+            watch.stop();
+            window.findChild<QPushButton*>("PushButton2")->click();
+        }
+    });
+    watch.start();
+    ui.answerMessageBox();
+    window.findChild<QPushButton*>("PushButton2")->click();
+    const QString message = ui.messageTexts().last();
+    QVERIFY2(message.startsWith("Stopped: "), qPrintable(message));
+    const QStringList results = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(message,
+             QString("Stopped: %1 of %2 files converted.").arg(results.size()).arg(FileCount));
+    QVERIFY(results.size() < FileCount);
+    for (const QString& name : results) {
+        QVERIFY2(!name.startsWith('.'), qPrintable(name));
+        QCOMPARE(readAll(out + "/" + name), converted);
+    }
+    for (int i = 0; i < FileCount; i += 97)
+        QCOMPARE(readAll(files.filePath(QString("in/%1.txt").arg(i))), original);
+    QCOMPARE(childProcesses(), QStringList());
 }
 
 QTEST_MAIN(BatchRunTest)

@@ -120,8 +120,10 @@ QList<UiCall> ScriptedUiServices::callsTo(const QString& method) const
 QStringList ScriptedUiServices::messageTexts() const
 {
     QStringList texts;
-    for (const UiCall& call : callsTo(QStringLiteral("messageBox")))
-        texts.append(call.arguments.value(0));
+    for (const UiCall& call : m_calls) {
+        if (call.method == QLatin1String("messageBox") || call.method == QLatin1String("choiceBox"))
+            texts.append(call.arguments.value(0));
+    }
     return texts;
 }
 
@@ -164,9 +166,14 @@ MessageAnswer ScriptedUiServices::messageBox(const QString& text,
 int ScriptedUiServices::choiceBox(const QString& text,
                                   const QStringList& buttons,
                                   const QString& details,
-                                  common::MessageIcon)
+                                  common::MessageIcon icon)
 {
-    log(QStringLiteral("choiceBox"), {text, buttons.join(QLatin1Char('|')), details});
+    log(QStringLiteral("choiceBox"),
+        {text, buttons.join(QLatin1Char('|')), details, iconName(icon)});
+    if (!m_answers.empty() && m_answers.front().method == QLatin1String("messageBox")) {
+        m_answers.pop_front();
+        return 0;
+    }
     const auto answer = takeAnswer(QStringLiteral("choiceBox"));
     return answer ? answer->choice : int(buttons.size()) - 1;
 }

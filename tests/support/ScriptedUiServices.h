@@ -15,7 +15,7 @@ namespace testsupport {
 
 // One call of the platform services, in the order made. The arguments per method:
 //   messageBox: text, title (the application title when none was given), icon, buttons
-//   choiceBox: text, the button captions joined by "|", details
+//   choiceBox: text, the button captions joined by "|", details, icon
 //   inputBox: prompt, title, proposed answer
 //   openFileDialog, saveFileDialog: title, filter, flags (hex, "0x280201"), file name
 //   pickFolder: caption, start folder
@@ -38,6 +38,7 @@ public:
     ScriptedUiServices();
 
     // The script. Each answer is taken by the next call of its kind; kinds must come in order.
+    // A choice box also takes a message-box answer, as its first (default) button.
     ScriptedUiServices& answerMessageBox(common::MessageAnswer answer = common::MessageAnswer::Ok);
     ScriptedUiServices& answerChoiceBox(int button);
     ScriptedUiServices& answerInputBox(std::optional<QString> answer);
@@ -65,7 +66,7 @@ public:
     const QList<UiCall>& calls() const { return m_calls; }
 
     QList<UiCall> callsTo(const QString& method) const;
-    // The texts of the message boxes shown, in order.
+    // The texts of the message boxes and choice boxes shown, in order.
     QStringList messageTexts() const;
 
     void clearLog() { m_calls.clear(); }

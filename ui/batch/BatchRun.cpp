@@ -57,6 +57,11 @@ QString nameBelowRoot(const QString& input, const QString& root)
     return QDir::toNativeSeparators(relative);
 }
 
+QString processingCaption(const QString& input)
+{
+    return QStringLiteral("Processing: ") + common::FileNameOf(input);
+}
+
 } // namespace
 
 BatchRun::BatchRun(common::UiServices& ui, engine::ProcessRunner& runner, Parts parts)
@@ -139,7 +144,8 @@ void BatchRun::start()
                          plan = planEntries(run, fileCount);
                      }
                  }},
-                {154, [&] { go = go && confirmReplacingOriginals(plan); }},
+                // A Stop while the entries were read leaves nothing to ask about.
+                {154, [&] { go = go && !m_stopRequested && confirmReplacingOriginals(plan); }},
                 {156, [&] { go = go && settleClashes(plan); }},
                 {158,
                  [&] {
@@ -262,8 +268,12 @@ bool BatchRun::convertAll(const common::HandlerRunner& run,
             ++next;
             startEntry(run, slot, std::move(entry), fileCount);
         }
-        if (pool.isIdle() && next >= entries.size())
+        if (pool.isIdle() && next >= entries.size()) {
+            // Painted before the run clears the bar for its closing message.
+            m_parts.progressBar.setValue(100);
+            common::handlePendingEvents();
             return true;
+        }
         const engine::RunnerPool::Wake wake = pool.wait();
         for (const int slot : wake.ended)
             finishEntry(run, slot, pool.runner(slot).exitStatus(), fileCount);
@@ -321,9 +331,18 @@ void BatchRun::startEntry(const common::HandlerRunner& run,
                           EntryConversion entry,
                           int fileCount)
 {
-    m_caption = QStringLiteral("Processing: ") + common::FileNameOf(entry.input());
+    // Entries start in list order: one that starts alone is the oldest running, which the bar
+    // names.
+    const bool alone = std::none_of(
+        m_slots.begin(), m_slots.end(), [](const auto& running) { return running.has_value(); });
     run({
-        {118, [&] { m_parts.progressBar.setText(m_caption); }},
+        {118,
+         [&] {
+             if (alone) {
+                 m_caption = processingCaption(entry.input());
+                 m_parts.progressBar.setText(m_caption);
+             }
+         }},
         {136,
          [&] {
              QString failure;
@@ -366,7 +385,8 @@ void BatchRun::countFinished(int fileCount)
     m_parts.progressBar.setValue(progressValue(m_finished, fileCount));
 }
 
-// The "Please wait.. " count follows the oldest running entry, after the caption of the newest.
+// The bar names the oldest running entry and counts its wait, so the count belongs to the file
+// named and starts from 0 with it.
 void BatchRun::showWaitFeedback(int fileCount)
 {
     const Running* oldest = nullptr;
@@ -375,6 +395,8 @@ void BatchRun::showWaitFeedback(int fileCount)
             oldest = &*running;
     }
     const int polls = oldest ? m_pool->polls() - oldest->startPoll : 0;
+    if (oldest)
+        m_caption = processingCaption(oldest->entry.input());
     engine::WaitProgress progress(
         m_parts.progressBar, m_caption, progressValue(m_finished, fileCount), fileCount);
     if (!progress.showWait(polls))
@@ -402,32 +424,48 @@ void BatchRun::noteFailure(int position, const QString& input, const QString& re
     m_failures[position] = batch::shownPath(input) + QStringLiteral(": ") + reason;
 }
 
-// "Done." when every file was converted, otherwise how many failed, naming the first few; a
-// stopped run says how far it came. Originals sent to the trash are counted.
+// "Done." and how many files went where, or how far a stopped run came; originals sent to the
+// trash; then the failures, the first few named and every one in the details. "Open Folder"
+// shows the chosen output folder.
 void BatchRun::showOutcome(int fileCount, bool finished)
 {
+    const OutputLocation& output = m_parts.output;
     QStringList lines;
-    if (!finished)
+    if (finished) {
+        lines.append(QStringLiteral("Done."));
+        lines.append(
+            output.toChosenFolder()
+                ? QStringLiteral("%1 files converted into %2.")
+                      .arg(m_converted)
+                      .arg(batch::shownPath(QDir::cleanPath(output.folderText())))
+                : QStringLiteral("%1 files converted in their own folders.").arg(m_converted));
+    } else {
         lines.append(
             QStringLiteral("Stopped: %1 of %2 files converted.").arg(m_converted).arg(fileCount));
+    }
     if (m_trashed > 0)
         lines.append(QStringLiteral("%1 originals were moved to the trash.").arg(m_trashed));
-    if (!m_failures.empty()) {
-        QStringList failures;
-        for (const auto& [position, line] : m_failures)
-            failures.append(line);
+    QStringList failures;
+    for (const auto& [position, line] : m_failures)
+        failures.append(line);
+    if (!failures.isEmpty()) {
         lines.append((fileCount == 1 ? QStringLiteral("The file could not be converted:")
                                      : QStringLiteral("%1 of %2 files could not be converted:")
-                                           .arg(m_failures.size())
+                                           .arg(failures.size())
                                            .arg(fileCount)) +
                      firstFewLines(failures));
     }
-    if (finished && m_failures.empty())
-        lines.prepend(QStringLiteral("Done."));
-    const bool warn = !finished || !m_failures.empty();
-    m_ui.messageBox(lines.join(QStringLiteral("\r\n")),
-                    common::MessageButtons::Ok,
-                    warn ? common::MessageIcon::Warning : common::MessageIcon::None);
+    QStringList buttons{QStringLiteral("OK")};
+    if (output.toChosenFolder())
+        buttons.append(QStringLiteral("Open Folder"));
+    const bool warn = !finished || !failures.isEmpty();
+    const int choice =
+        m_ui.choiceBox(lines.join(QStringLiteral("\r\n")),
+                       buttons,
+                       failures.join(QLatin1Char('\n')),
+                       warn ? common::MessageIcon::Warning : common::MessageIcon::None);
+    if (choice == 1 && output.toChosenFolder())
+        m_ui.openFolder(output.folderText());
 }
 
 } // namespace batchwin

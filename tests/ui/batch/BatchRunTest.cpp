@@ -104,11 +104,39 @@ struct RunHarness : BatchWindowHarness
 
     QString lastMessage() const { return ui.messageTexts().value(ui.messageTexts().size() - 1); }
 
+    // The first lines of the closing message of a finished run into the output folder.
+    QString converted(int files) const
+    {
+        return QString("Done.\r\n%1 files converted into %2.").arg(files).arg(outputFolder());
+    }
+
     // Where the desktop's trash keeps a file of that name.
     QString inTrash(const QString& name) const
     {
         return home.path() + "/.local/share/Trash/files/" + name;
     }
+};
+
+// A window that converts with the real transformer into "out" of a folder of its own, in a home
+// of its own (the trash's).
+struct RealRunHarness
+{
+    testsupport::TemporaryHome home;
+    engine::TempEnvironment temp;
+    QTemporaryDir files;
+    testsupport::ScriptedUiServices ui;
+    common::MemorySettingsStore settings;
+    engine::SystemProcessRunner runner;
+    std::unique_ptr<batchwin::Form2> window;
+
+    RealRunHarness()
+    {
+        settings.write("Text1", out());
+        QDir().mkpath(out());
+        window = std::make_unique<batchwin::Form2>(ui, settings, runner, files.path());
+    }
+
+    QString out() const { return files.filePath("out"); }
 };
 
 } // namespace
@@ -194,7 +222,8 @@ void BatchRunTest::missingOutputFolderStopsTheRun()
     QCOMPARE(h.runner.starts, starts);
     QCOMPARE(h.lastMessage(),
              starts == 0 ? QString("Folder does not exist. Please select another folder.")
-                         : QString("Done.\r\n1 originals were moved to the trash."));
+                         : QString("Done.\r\n1 files converted in their own folders.\r\n1 "
+                                   "originals were moved to the trash."));
 }
 
 void BatchRunTest::resultGoesIntoTheChosenFolder_data()
@@ -210,7 +239,8 @@ void BatchRunTest::resultGoesIntoTheChosenFolder()
     RunHarness h;
     const QString input = h.addFile("in/report.txt", "café");
     h.control<QLineEdit>("Text1")->setText(h.outputFolder() + separator);
-    h.startRemoving();
+    h.ui.answerChoiceBox(1);
+    h.control<QPushButton>("PushButton2")->click();
     const QString result = h.outputFolder() + "/report.txt";
     // The transformer writes beside the result, under a name of its own.
     QCOMPARE(h.runner.startedArguments.value(0), input);
@@ -218,7 +248,10 @@ void BatchRunTest::resultGoesIntoTheChosenFolder()
     QVERIFY(QFileInfo(h.runner.startedArguments.value(1)).fileName().startsWith(".report.txt."));
     QCOMPARE(readAll(result), QByteArray("café").toUpper());
     QCOMPARE(readAll(input), QByteArray("café"));
-    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(h.lastMessage(), h.converted(1));
+    QCOMPARE(h.ui.callsTo("choiceBox").last().arguments.at(1), "OK|Open Folder");
+    QCOMPARE(h.ui.callsTo("openFolder").size(), 1);
+    QCOMPARE(h.ui.callsTo("openFolder").first().arguments.at(0), h.outputFolder() + separator);
 }
 
 void BatchRunTest::clashingResultsAreSettledOnceBeforeAnythingIsWritten_data()
@@ -248,14 +281,13 @@ void BatchRunTest::clashingResultsAreSettledOnceBeforeAnythingIsWritten()
     h.ui.answerChoiceBox(choice);
     h.startRemoving();
     const QList<testsupport::UiCall> asked = h.ui.callsTo("choiceBox");
-    QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().arguments.at(0),
              "1 result would take the name of a file that is already there, or of another "
              "result:\r\n" +
                  clash);
     QCOMPARE(asked.first().arguments.at(1), "Replace|Keep both|Cancel");
     QCOMPARE(h.runner.starts, choice == 2 ? 0 : 3);
-    QCOMPARE(h.ui.messageTexts(), choice == 2 ? QStringList() : QStringList{"Done."});
+    QCOMPARE(h.ui.messageTexts().mid(1), choice == 2 ? QStringList() : QStringList{h.converted(3)});
     for (qsizetype i = 0; i < results.size(); i += 2) {
         const QString path = h.outputFolder() + "/" + results.at(i);
         if (results.at(i + 1).isEmpty())
@@ -304,7 +336,9 @@ void BatchRunTest::originalsGoToTheTrashBeforeTheirResultTakesTheName()
     const QString first = h.addFile("in/a.txt", "first");
     const QString second = h.addFile("in/sub/b.txt", "second");
     h.startRemoving();
-    QCOMPARE(h.lastMessage(), "Done.\r\n2 originals were moved to the trash.");
+    QCOMPARE(h.lastMessage(),
+             "Done.\r\n2 files converted in their own folders.\r\n2 originals were moved to the "
+             "trash.");
     QCOMPARE(readAll(first), QByteArray("FIRST"));
     QCOMPARE(readAll(second), QByteArray("SECOND"));
     QCOMPARE(readAll(h.inTrash("a.txt")), QByteArray("first"));
@@ -327,8 +361,9 @@ void BatchRunTest::anOriginalNoTrashTakesStaysAsItWas()
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
     QCOMPARE(h.lastMessage(),
-             "The file could not be converted:\r\n" + input +
-                 ": the original could not be moved to the trash");
+             "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
+             "converted:\r\n" +
+                 input + ": the original could not be moved to the trash");
     QVERIFY(!QFile::exists(QDir::current().filePath("info/a.txt.trashinfo")));
 }
 
@@ -342,7 +377,9 @@ void BatchRunTest::besideTheOriginalConvertsInPlace()
     QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
     QCOMPARE(QFile::permissions(input), permissions);
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
-    QCOMPARE(h.lastMessage(), "Done.\r\n1 originals were moved to the trash.");
+    QCOMPARE(h.lastMessage(),
+             "Done.\r\n1 files converted in their own folders.\r\n1 originals were moved to the "
+             "trash.");
 }
 
 // A new user's default output folder can hold the files: nothing is replaced unless the user says
@@ -366,7 +403,8 @@ void BatchRunTest::chosenFolderThatHoldsTheFileAsksBeforeEveryRun()
     h.ui.answerMessageBox(common::MessageAnswer::Yes);
     h.startRemoving();
     QCOMPARE(h.ui.messageTexts(),
-             (QStringList{question, question, "Done.\r\n1 originals were moved to the trash."}));
+             (QStringList{
+                 question, question, h.converted(1) + "\r\n1 originals were moved to the trash."}));
     QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
     QCOMPARE(readAll(h.inTrash("a.txt")), QByteArray("original"));
     QCOMPARE(strayFiles(h.outputFolder(), {"a.txt"}), QStringList());
@@ -384,7 +422,10 @@ void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
-    QCOMPARE(h.lastMessage(), "The file could not be converted:\r\n" + input + ": disk full");
+    QCOMPARE(h.lastMessage(),
+             "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
+             "converted:\r\n" +
+                 input + ": disk full");
 }
 
 // The transformer names the temporary file it writes; the user knows only their own file.
@@ -399,8 +440,9 @@ void BatchRunTest::failedInPlaceWriteNamesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(h.lastMessage(),
-             "The file could not be converted:\r\n" + input + ": cannot write " + input +
-                 ": No space left on device");
+             "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
+             "converted:\r\n" +
+                 input + ": cannot write " + input + ": No space left on device");
 }
 
 void BatchRunTest::failuresAreCountedAndNamed()
@@ -412,12 +454,17 @@ void BatchRunTest::failuresAreCountedAndNamed()
     h.runner.status = 2;
     h.startRemoving();
     QCOMPARE(h.runner.starts, 7);
-    QString expected = "7 of 7 files could not be converted:";
+    QString expected = h.converted(0) + "\r\n7 of 7 files could not be converted:";
+    QStringList every;
+    for (int i = 0; i < 7; ++i)
+        every.append(inputs.at(i) + ": The converter ended with status 2.");
     for (int i = 0; i < 5; ++i)
-        expected += "\r\n" + inputs.at(i) + ": The converter ended with status 2.";
+        expected += "\r\n" + every.at(i);
     expected += "\r\n... and 2 more.";
     QCOMPARE(h.lastMessage(), expected);
-    QCOMPARE(h.ui.callsTo("messageBox").last().arguments.at(2), "Warning");
+    // Every failure is in the details, not only the first few.
+    QCOMPARE(h.ui.callsTo("choiceBox").last().arguments.at(2), every.join('\n'));
+    QCOMPARE(h.ui.callsTo("choiceBox").last().arguments.at(3), "Warning");
 }
 
 void BatchRunTest::startFailureIsReported()
@@ -427,7 +474,7 @@ void BatchRunTest::startFailureIsReported()
     h.runner.failStartWith = 53;
     h.startRemoving();
     QCOMPARE(h.lastMessage(),
-             "The file could not be converted:\r\n" + input +
+             h.converted(0) + "\r\nThe file could not be converted:\r\n" + input +
                  ": The converter could not be started (error 53).");
 }
 
@@ -460,8 +507,8 @@ void BatchRunTest::successWithoutAResultIsAFailure()
     };
     h.startRemoving();
     QCOMPARE(h.lastMessage(),
-             "The file could not be converted:\r\n" + input + ": no result was written to " +
-                 h.outputFolder() + "/a.txt");
+             h.converted(0) + "\r\nThe file could not be converted:\r\n" + input +
+                 ": no result was written to " + h.outputFolder() + "/a.txt");
 }
 
 void BatchRunTest::progressCountsFinishedFiles()
@@ -479,9 +526,9 @@ void BatchRunTest::progressCountsFinishedFiles()
     h.startRemoving();
     QCOMPARE(seen,
              (QStringList{"start 0 Processing: a.txt",
-                          "start 0 Processing: b.txt",
+                          "start 0 Processing: a.txt",
                           "start 50 Processing: c.txt",
-                          "start 50 Processing: d%p.txt"}));
+                          "start 50 Processing: c.txt"}));
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->text(), "Progress Bar");
 }
@@ -498,17 +545,29 @@ void BatchRunTest::waitCountFollowsTheOldestRunningFile()
         convertToUpperCase({}, arguments);
     };
     QString textAtSlowEnd;
+    QStringList counts;
     h.runner.onEnd = [&](const QStringList& arguments) {
         if (arguments.at(0).endsWith("slow.txt"))
             textAtSlowEnd = bar->text();
     };
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (bar->text().contains("Please wait") && counts.value(counts.size() - 1) != bar->text())
+            counts.append(bar->text());
+    });
+    watch.start();
     h.startRemoving();
-    // The newest file's caption, counting the wait of the oldest one.
-    QVERIFY2(textAtSlowEnd.startsWith("Processing: c.txt, Please wait.. "),
+    // The oldest file is named, and the count is its own: it only goes up.
+    QVERIFY2(textAtSlowEnd.startsWith("Processing: slow.txt, Please wait.. "),
              qPrintable(textAtSlowEnd));
     QVERIFY(textAtSlowEnd.section(' ', -1).toInt() > 0);
+    for (qsizetype i = 1; i < counts.size(); ++i) {
+        QVERIFY2(counts.at(i).startsWith("Processing: slow.txt, "), qPrintable(counts.at(i)));
+        QVERIFY(counts.at(i).section(' ', -1).toInt() > counts.at(i - 1).section(' ', -1).toInt());
+    }
     QCOMPARE(bar->text(), "Progress Bar");
-    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(h.lastMessage(), h.converted(3));
 }
 
 void BatchRunTest::filesFinishingOutOfOrderAllConvert()
@@ -533,7 +592,7 @@ void BatchRunTest::filesFinishingOutOfOrderAllConvert()
     for (int i = 1; i <= 7; ++i)
         QCOMPARE(readAll(h.outputFolder() + QString("/%1.txt").arg(i)),
                  QString("TEXT %1").arg(i).toUtf8());
-    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(h.lastMessage(), h.converted(7));
 }
 
 void BatchRunTest::entriesSharingAFileRunInListOrder_data()
@@ -605,7 +664,7 @@ void BatchRunTest::failuresAreReportedInListOrder()
         h.runner.pollsUntilEnd = 2 * (5 - QFileInfo(arguments.at(0)).baseName().toInt());
     };
     h.startRemoving();
-    QString expected = "4 of 4 files could not be converted:";
+    QString expected = h.converted(0) + "\r\n4 of 4 files could not be converted:";
     for (const QString& input : inputs)
         expected += "\r\n" + input + ": The converter ended with status 2.";
     QCOMPARE(h.lastMessage(), expected);
@@ -643,7 +702,8 @@ void BatchRunTest::closingTheWindowStopsEveryTransformer()
     h.startRemoving();
     QCOMPARE(h.runner.starts, 2);
     QCOMPARE(h.runner.stops, 2);
-    QCOMPARE(h.ui.messageTexts(), QStringList());
+    // No closing message: only the question about the earlier result, asked before the run.
+    QCOMPARE(h.ui.messageTexts().size(), option2 == "False" ? 1 : 0);
     QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
     QCOMPARE(h.ui.pointer(h.window.get()), common::Pointer::Default);
     for (const QString& input : inputs)
@@ -725,7 +785,7 @@ void BatchRunTest::neitherOptionSkipsEveryFile()
     h.addFile("in/a.txt");
     h.startRemoving();
     QCOMPARE(h.runner.starts, 0);
-    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(h.lastMessage(), "Done.\r\n0 files converted in their own folders.");
 }
 
 void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
@@ -751,15 +811,10 @@ void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
 
 void BatchRunTest::realTransformerWritesAccentFreeCopies()
 {
-    testsupport::TemporaryHome home;
-    engine::TempEnvironment temp;
-    QTemporaryDir files;
-    testsupport::ScriptedUiServices ui;
-    common::MemorySettingsStore settings;
-    settings.write("Text1", files.filePath("out"));
-    QDir().mkpath(files.filePath("out"));
-    engine::SystemProcessRunner runner;
-    batchwin::Form2 window(ui, settings, runner, files.path());
+    RealRunHarness real;
+    QTemporaryDir& files = real.files;
+    testsupport::ScriptedUiServices& ui = real.ui;
+    batchwin::Form2& window = *real.window;
     const QString utf8 = files.filePath("in/utf8.txt");
     const QString latin1 = files.filePath("in/latin1.txt");
     writeFile(utf8, "Pok\xC3\xA9mon\n\xC3\x96land");
@@ -768,7 +823,8 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     window.fileList().append(latin1);
     ui.answerMessageBox();
     window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts(), QStringList{"Done."});
+    QCOMPARE(ui.messageTexts(),
+             QStringList{"Done.\r\n2 files converted into " + files.filePath("out") + "."});
     QCOMPARE(readAll(files.filePath("out/utf8.txt")), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(files.filePath("out/latin1.txt")), QByteArray("Garcon\r\n"));
     QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
@@ -777,7 +833,9 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     ui.answerMessageBox();
     window.findChild<QRadioButton*>("Option2")->click();
     window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts().last(), "Done.\r\n2 originals were moved to the trash.");
+    QCOMPARE(ui.messageTexts().last(),
+             "Done.\r\n2 files converted in their own folders.\r\n2 originals were moved to the "
+             "trash.");
     QCOMPARE(readAll(utf8), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(latin1), QByteArray("Garcon\r\n"));
     QCOMPARE(strayFiles(files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
@@ -786,14 +844,11 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
 // A FIFO would keep the transformer waiting for a writer, and the window with it.
 void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
 {
-    engine::TempEnvironment temp;
-    QTemporaryDir files;
-    testsupport::ScriptedUiServices ui;
-    common::MemorySettingsStore settings;
-    const QString out = files.filePath("out");
-    settings.write("Text1", out);
-    engine::SystemProcessRunner runner;
-    batchwin::Form2 window(ui, settings, runner, files.path());
+    RealRunHarness real;
+    QTemporaryDir& files = real.files;
+    testsupport::ScriptedUiServices& ui = real.ui;
+    batchwin::Form2& window = *real.window;
+    const QString out = real.out();
     const QString before = files.filePath("in/before.txt");
     const QString pipe = files.filePath("in/pipe.txt");
     const QString socket = files.filePath("in/socket.txt");
@@ -815,10 +870,12 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
     ui.answerMessageBox();
     window.findChild<QPushButton*>("PushButton2")->click();
     QCOMPARE(ui.messageTexts().last(),
-             "5 of 7 files could not be converted:\r\n" + pipe + ": not a regular file\r\n" +
-                 socket + ": not a regular file\r\n" + gone + ": No such file or directory\r\n" +
-                 blocked + ": cannot write " + out + "/blocked.txt: Is a directory\r\n" +
-                 files.filePath("in/line\\nbreak.txt") + ": No such file or directory");
+             "Done.\r\n2 files converted into " + out +
+                 ".\r\n5 of 7 files could not be converted:\r\n" + pipe +
+                 ": not a regular file\r\n" + socket + ": not a regular file\r\n" + gone +
+                 ": No such file or directory\r\n" + blocked + ": cannot write " + out +
+                 "/blocked.txt: Is a directory\r\n" + files.filePath("in/line\\nbreak.txt") +
+                 ": No such file or directory");
     QCOMPARE(readAll(out + "/before.txt"), QByteArray("cafe\r\n"));
     QCOMPARE(readAll(out + "/after.txt"), QByteArray("naive\r\n"));
     QVERIFY(!QFile::exists(out + "/pipe.txt"));
@@ -827,15 +884,11 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
 // A dropped folder lists everything; only the run leaves pictures and archives alone.
 void BatchRunTest::filesThatAreNotTextAreNeitherConvertedNorWritten()
 {
-    engine::TempEnvironment temp;
-    QTemporaryDir files;
-    testsupport::ScriptedUiServices ui;
-    common::MemorySettingsStore settings;
-    const QString out = files.filePath("out");
-    settings.write("Text1", out);
-    QDir().mkpath(out);
-    engine::SystemProcessRunner runner;
-    batchwin::Form2 window(ui, settings, runner, files.path());
+    RealRunHarness real;
+    QTemporaryDir& files = real.files;
+    testsupport::ScriptedUiServices& ui = real.ui;
+    batchwin::Form2& window = *real.window;
+    const QString out = real.out();
     const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     const QByteArray gzip("\x1f\x8b\x08\x08\xf3\x1c\xa4\x65\x00\x03", 10);
     writeFile(files.filePath("in/picture.png"), png);
@@ -871,7 +924,7 @@ void BatchRunTest::filesFromFoldersKeepTheirPlaceBelowTheOutputFolder()
     h.window->addAsDropped({h.files.filePath("a"), h.files.filePath("b")});
     h.window->fileList().append(h.files.filePath("c/notes.txt"));
     h.startRemoving();
-    QCOMPARE(h.lastMessage(), "Done.");
+    QCOMPARE(h.lastMessage(), h.converted(3));
     QCOMPARE(readAll(h.outputFolder() + "/a/notes.txt"), QByteArray("FROM A"));
     QCOMPARE(readAll(h.outputFolder() + "/b/deep/notes.txt"), QByteArray("FROM B"));
     QCOMPARE(readAll(h.outputFolder() + "/notes.txt"), QByteArray("ADDED ALONE"));
@@ -882,15 +935,11 @@ void BatchRunTest::filesFromFoldersKeepTheirPlaceBelowTheOutputFolder()
 void BatchRunTest::realTransformersNeverWriteOneResultTogether()
 {
     testsupport::TemporaryHome home;
-    engine::TempEnvironment temp;
-    QTemporaryDir files;
-    testsupport::ScriptedUiServices ui;
-    common::MemorySettingsStore settings;
-    const QString out = files.filePath("out");
-    settings.write("Text1", out);
-    QDir().mkpath(out);
-    engine::SystemProcessRunner runner;
-    batchwin::Form2 window(ui, settings, runner, files.path());
+    RealRunHarness real;
+    QTemporaryDir& files = real.files;
+    testsupport::ScriptedUiServices& ui = real.ui;
+    batchwin::Form2& window = *real.window;
+    const QString out = real.out();
     window.batchRun().setRunsAtOnce(2);
     QByteArray large;
     for (int i = 0; i < 400000; ++i)
@@ -901,7 +950,7 @@ void BatchRunTest::realTransformersNeverWriteOneResultTogether()
     window.fileList().append(files.filePath("B/same.txt"));
     ui.answerChoiceBox(0).answerMessageBox();
     window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts().last(), "Done.");
+    QCOMPARE(ui.messageTexts().last(), "Done.\r\n2 files converted into " + out + ".");
     QCOMPARE(readAll(out + "/same.txt"), QByteArray("resume\r\n"));
     QCOMPARE(strayFiles(out, {"same.txt"}), QStringList());
 }
@@ -929,15 +978,11 @@ QStringList childProcesses()
 void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
 {
     testsupport::TemporaryHome home;
-    engine::TempEnvironment temp;
-    QTemporaryDir files;
-    testsupport::ScriptedUiServices ui;
-    common::MemorySettingsStore settings;
-    const QString out = files.filePath("out");
-    settings.write("Text1", out);
-    QDir().mkpath(out);
-    engine::SystemProcessRunner runner;
-    batchwin::Form2 window(ui, settings, runner, files.path());
+    RealRunHarness real;
+    QTemporaryDir& files = real.files;
+    testsupport::ScriptedUiServices& ui = real.ui;
+    batchwin::Form2& window = *real.window;
+    const QString out = real.out();
     constexpr int FileCount = 2000;
     const QByteArray original = QByteArray("caf\xC3\xA9 cr\xC3\xA8me\n").repeated(200);
     const QByteArray converted = QByteArray("cafe creme\r\n").repeated(200);

@@ -934,7 +934,6 @@ void BatchRunTest::filesFromFoldersKeepTheirPlaceBelowTheOutputFolder()
 // the list, wins whole, however the two transformers' writes would interleave.
 void BatchRunTest::realTransformersNeverWriteOneResultTogether()
 {
-    testsupport::TemporaryHome home;
     RealRunHarness real;
     QTemporaryDir& files = real.files;
     testsupport::ScriptedUiServices& ui = real.ui;
@@ -977,7 +976,6 @@ QStringList childProcesses()
 // transformer is left, every original is as it was.
 void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
 {
-    testsupport::TemporaryHome home;
     RealRunHarness real;
     QTemporaryDir& files = real.files;
     testsupport::ScriptedUiServices& ui = real.ui;

@@ -110,6 +110,13 @@ struct RunHarness : BatchWindowHarness
         return QString("Done.\r\n%1 files converted into %2.").arg(files).arg(outputFolder());
     }
 
+    // The closing message of a run beside the originals whose only file failed, up to its path.
+    static QString onlyFileFailedBeside()
+    {
+        return "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
+               "converted:\r\n";
+    }
+
     // Where the desktop's trash keeps a file of that name.
     QString inTrash(const QString& name) const
     {
@@ -361,9 +368,7 @@ void BatchRunTest::anOriginalNoTrashTakesStaysAsItWas()
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
     QCOMPARE(h.lastMessage(),
-             "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
-             "converted:\r\n" +
-                 input + ": the original could not be moved to the trash");
+             h.onlyFileFailedBeside() + input + ": the original could not be moved to the trash");
     QVERIFY(!QFile::exists(QDir::current().filePath("info/a.txt.trashinfo")));
 }
 
@@ -422,10 +427,7 @@ void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(strayFiles(h.files.filePath("in"), {"a.txt"}), QStringList());
-    QCOMPARE(h.lastMessage(),
-             "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
-             "converted:\r\n" +
-                 input + ": disk full");
+    QCOMPARE(h.lastMessage(), h.onlyFileFailedBeside() + input + ": disk full");
 }
 
 // The transformer names the temporary file it writes; the user knows only their own file.
@@ -440,9 +442,8 @@ void BatchRunTest::failedInPlaceWriteNamesTheOriginal()
     h.startRemoving();
     QCOMPARE(readAll(input), QByteArray("original bytes\r\n"));
     QCOMPARE(h.lastMessage(),
-             "Done.\r\n0 files converted in their own folders.\r\nThe file could not be "
-             "converted:\r\n" +
-                 input + ": cannot write " + input + ": No space left on device");
+             h.onlyFileFailedBeside() + input + ": cannot write " + input +
+                 ": No space left on device");
 }
 
 void BatchRunTest::failuresAreCountedAndNamed()
@@ -812,50 +813,44 @@ void BatchRunTest::runLeavesTheListAndNoTransformerBehind()
 void BatchRunTest::realTransformerWritesAccentFreeCopies()
 {
     RealRunHarness real;
-    QTemporaryDir& files = real.files;
-    testsupport::ScriptedUiServices& ui = real.ui;
-    batchwin::Form2& window = *real.window;
-    const QString utf8 = files.filePath("in/utf8.txt");
-    const QString latin1 = files.filePath("in/latin1.txt");
+    const QString utf8 = real.files.filePath("in/utf8.txt");
+    const QString latin1 = real.files.filePath("in/latin1.txt");
     writeFile(utf8, "Pok\xC3\xA9mon\n\xC3\x96land");
     writeFile(latin1, "Gar\xE7on\r\n");
-    window.fileList().append(utf8);
-    window.fileList().append(latin1);
-    ui.answerMessageBox();
-    window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts(),
-             QStringList{"Done.\r\n2 files converted into " + files.filePath("out") + "."});
-    QCOMPARE(readAll(files.filePath("out/utf8.txt")), QByteArray("Pokemon\r\nOland\r\n"));
-    QCOMPARE(readAll(files.filePath("out/latin1.txt")), QByteArray("Garcon\r\n"));
+    real.window->fileList().append(utf8);
+    real.window->fileList().append(latin1);
+    real.ui.answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(real.ui.messageTexts(),
+             QStringList{"Done.\r\n2 files converted into " + real.files.filePath("out") + "."});
+    QCOMPARE(readAll(real.files.filePath("out/utf8.txt")), QByteArray("Pokemon\r\nOland\r\n"));
+    QCOMPARE(readAll(real.files.filePath("out/latin1.txt")), QByteArray("Garcon\r\n"));
     QVERIFY(!QFile::exists(engine::deployedTransformerPath()));
 
     // Beside the originals: converted in place.
-    ui.answerMessageBox();
-    window.findChild<QRadioButton*>("Option2")->click();
-    window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts().last(),
+    real.ui.answerMessageBox();
+    real.window->findChild<QRadioButton*>("Option2")->click();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(real.ui.messageTexts().last(),
              "Done.\r\n2 files converted in their own folders.\r\n2 originals were moved to the "
              "trash.");
     QCOMPARE(readAll(utf8), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(latin1), QByteArray("Garcon\r\n"));
-    QCOMPARE(strayFiles(files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
+    QCOMPARE(strayFiles(real.files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
 }
 
 // A FIFO would keep the transformer waiting for a writer, and the window with it.
 void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
 {
     RealRunHarness real;
-    QTemporaryDir& files = real.files;
-    testsupport::ScriptedUiServices& ui = real.ui;
-    batchwin::Form2& window = *real.window;
     const QString out = real.out();
-    const QString before = files.filePath("in/before.txt");
-    const QString pipe = files.filePath("in/pipe.txt");
-    const QString socket = files.filePath("in/socket.txt");
-    const QString gone = files.filePath("in/gone.txt");
-    const QString blocked = files.filePath("in/blocked.txt");
-    const QString lineBreak = files.filePath("in/line\nbreak.txt");
-    const QString after = files.filePath("in/after.txt");
+    const QString before = real.files.filePath("in/before.txt");
+    const QString pipe = real.files.filePath("in/pipe.txt");
+    const QString socket = real.files.filePath("in/socket.txt");
+    const QString gone = real.files.filePath("in/gone.txt");
+    const QString blocked = real.files.filePath("in/blocked.txt");
+    const QString lineBreak = real.files.filePath("in/line\nbreak.txt");
+    const QString after = real.files.filePath("in/after.txt");
     writeFile(before, "caf\xC3\xA9");
     writeFile(blocked, "text");
     writeFile(lineBreak, "text");
@@ -865,16 +860,16 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
     // A folder where the result would go.
     QVERIFY(QDir().mkpath(out + "/blocked.txt"));
     for (const QString& path : {before, pipe, socket, gone, blocked, lineBreak, after})
-        window.fileList().append(path);
+        real.window->fileList().append(path);
     QFile::remove(lineBreak);
-    ui.answerMessageBox();
-    window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts().last(),
+    real.ui.answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(real.ui.messageTexts().last(),
              "Done.\r\n2 files converted into " + out +
                  ".\r\n5 of 7 files could not be converted:\r\n" + pipe +
                  ": not a regular file\r\n" + socket + ": not a regular file\r\n" + gone +
                  ": No such file or directory\r\n" + blocked + ": cannot write " + out +
-                 "/blocked.txt: Is a directory\r\n" + files.filePath("in/line\\nbreak.txt") +
+                 "/blocked.txt: Is a directory\r\n" + real.files.filePath("in/line\\nbreak.txt") +
                  ": No such file or directory");
     QCOMPARE(readAll(out + "/before.txt"), QByteArray("cafe\r\n"));
     QCOMPARE(readAll(out + "/after.txt"), QByteArray("naive\r\n"));
@@ -885,29 +880,26 @@ void BatchRunTest::realTransformerSkipsSpecialFilesAndNamesEveryFailure()
 void BatchRunTest::filesThatAreNotTextAreNeitherConvertedNorWritten()
 {
     RealRunHarness real;
-    QTemporaryDir& files = real.files;
-    testsupport::ScriptedUiServices& ui = real.ui;
-    batchwin::Form2& window = *real.window;
     const QString out = real.out();
     const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     const QByteArray gzip("\x1f\x8b\x08\x08\xf3\x1c\xa4\x65\x00\x03", 10);
-    writeFile(files.filePath("in/picture.png"), png);
-    writeFile(files.filePath("in/notes.gz"), gzip);
-    writeFile(files.filePath("in/wide.txt"),
+    writeFile(real.files.filePath("in/picture.png"), png);
+    writeFile(real.files.filePath("in/notes.gz"), gzip);
+    writeFile(real.files.filePath("in/wide.txt"),
               QByteArray("\xff\xfe"
                          "c\0a\0f\0\xe9\0",
                          10));
-    window.addAsDropped({files.filePath("in")});
-    QCOMPARE(window.fileList().count(), 3);
-    ui.answerMessageBox();
-    window.findChild<QPushButton*>("PushButton2")->click();
-    const QString message = ui.messageTexts().last();
-    QVERIFY2(message.contains(files.filePath("in/picture.png") + ": not a text file"),
+    real.window->addAsDropped({real.files.filePath("in")});
+    QCOMPARE(real.window->fileList().count(), 3);
+    real.ui.answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    const QString message = real.ui.messageTexts().last();
+    QVERIFY2(message.contains(real.files.filePath("in/picture.png") + ": not a text file"),
              qPrintable(message));
-    QVERIFY2(message.contains(files.filePath("in/notes.gz") + ": not a text file"),
+    QVERIFY2(message.contains(real.files.filePath("in/notes.gz") + ": not a text file"),
              qPrintable(message));
-    QCOMPARE(readAll(files.filePath("in/picture.png")), png);
-    QCOMPARE(readAll(files.filePath("in/notes.gz")), gzip);
+    QCOMPARE(readAll(real.files.filePath("in/picture.png")), png);
+    QCOMPARE(readAll(real.files.filePath("in/notes.gz")), gzip);
     // The dropped folder's tree is kept below the output folder.
     QCOMPARE(QDir(out + "/in").entryList(QDir::Files | QDir::Hidden), QStringList{"wide.txt"});
     QCOMPARE(readAll(out + "/in/wide.txt"), QByteArray("cafe\r\n"));
@@ -935,21 +927,18 @@ void BatchRunTest::filesFromFoldersKeepTheirPlaceBelowTheOutputFolder()
 void BatchRunTest::realTransformersNeverWriteOneResultTogether()
 {
     RealRunHarness real;
-    QTemporaryDir& files = real.files;
-    testsupport::ScriptedUiServices& ui = real.ui;
-    batchwin::Form2& window = *real.window;
     const QString out = real.out();
-    window.batchRun().setRunsAtOnce(2);
+    real.window->batchRun().setRunsAtOnce(2);
     QByteArray large;
     for (int i = 0; i < 400000; ++i)
         large += "caf\xC3\xA9 na\xC3\xAFve line\n";
-    writeFile(files.filePath("A/same.txt"), large);
-    writeFile(files.filePath("B/same.txt"), "r\xC3\xA9sum\xC3\xA9");
-    window.fileList().append(files.filePath("A/same.txt"));
-    window.fileList().append(files.filePath("B/same.txt"));
-    ui.answerChoiceBox(0).answerMessageBox();
-    window.findChild<QPushButton*>("PushButton2")->click();
-    QCOMPARE(ui.messageTexts().last(), "Done.\r\n2 files converted into " + out + ".");
+    writeFile(real.files.filePath("A/same.txt"), large);
+    writeFile(real.files.filePath("B/same.txt"), "r\xC3\xA9sum\xC3\xA9");
+    real.window->fileList().append(real.files.filePath("A/same.txt"));
+    real.window->fileList().append(real.files.filePath("B/same.txt"));
+    real.ui.answerChoiceBox(0).answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(real.ui.messageTexts().last(), "Done.\r\n2 files converted into " + out + ".");
     QCOMPARE(readAll(out + "/same.txt"), QByteArray("resume\r\n"));
     QCOMPARE(strayFiles(out, {"same.txt"}), QStringList());
 }
@@ -977,17 +966,14 @@ QStringList childProcesses()
 void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
 {
     RealRunHarness real;
-    QTemporaryDir& files = real.files;
-    testsupport::ScriptedUiServices& ui = real.ui;
-    batchwin::Form2& window = *real.window;
     const QString out = real.out();
     constexpr int FileCount = 2000;
     const QByteArray original = QByteArray("caf\xC3\xA9 cr\xC3\xA8me\n").repeated(200);
     const QByteArray converted = QByteArray("cafe creme\r\n").repeated(200);
     for (int i = 0; i < FileCount; ++i) {
-        const QString path = files.filePath(QString("in/%1.txt").arg(i));
+        const QString path = real.files.filePath(QString("in/%1.txt").arg(i));
         writeFile(path, original);
-        window.fileList().append(path);
+        real.window->fileList().append(path);
     }
     // Stops once a tenth of the results are there, whatever the machine's speed.
     QTimer watch;
@@ -995,13 +981,13 @@ void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (QDir(out).entryList(QDir::Files).size() >= FileCount / 10) {
             watch.stop();
-            window.findChild<QPushButton*>("PushButton2")->click();
+            real.window->findChild<QPushButton*>("PushButton2")->click();
         }
     });
     watch.start();
-    ui.answerMessageBox();
-    window.findChild<QPushButton*>("PushButton2")->click();
-    const QString message = ui.messageTexts().last();
+    real.ui.answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    const QString message = real.ui.messageTexts().last();
     QVERIFY2(message.startsWith("Stopped: "), qPrintable(message));
     const QStringList results = QDir(out).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(message,
@@ -1012,7 +998,7 @@ void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
         QCOMPARE(readAll(out + "/" + name), converted);
     }
     for (int i = 0; i < FileCount; i += 97)
-        QCOMPARE(readAll(files.filePath(QString("in/%1.txt").arg(i))), original);
+        QCOMPARE(readAll(real.files.filePath(QString("in/%1.txt").arg(i))), original);
     QCOMPARE(childProcesses(), QStringList());
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -441,6 +442,38 @@ TEST_F(FoldFilter, ReplacesFilesInPlace)
         }
         EXPECT_EQ(names, expectedNames);
     }
+}
+
+// A replacement that cannot be written whole (here: a file size limit) leaves the original as it
+// was, and no new file beside it.
+TEST_F(FoldFilter, FailedReplacementLeavesTheFileAsItWas)
+{
+    fs::create_directory(path("files"));
+    const std::string file = path("files/a.txt");
+    const std::string original(100'000, 'x');
+    writeFile(file, original);
+    Spawn program({FOLD_PATH, "-i.orig", file});
+    program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    // Limits and ignored signals pass to the child: a write past the limit then fails with EFBIG.
+    rlimit previousLimit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit limit = previousLimit;
+    limit.rlim_cur = 4096;
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const pid_t pid = program.start();
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousSignal);
+    RunResult result;
+    Spawn::finish(pid, result);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(readFile(path(".stderr")),
+              "quillstrip-fold: " + file + ": write error: File too large\n");
+    EXPECT_TRUE(readFile(file) == original);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path("files")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 }
 
 // Lines from a pipe come out while the writer still holds it open, as tail -f feeds them.

@@ -83,6 +83,42 @@ private slots:
         QVERIFY2(out.startsWith(expectedStart), out.constData());
         QCOMPARE(process.readAllStandardError(), QByteArray());
     }
+
+    void unknownOptionNeedsNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("named");
+        QTest::addRow("alone") << QStringList{QStringLiteral("--bogus")} << QByteArray("--bogus");
+        QTest::addRow("one dash") << QStringList{QStringLiteral("-bogus"), QStringLiteral("a.txt")}
+                                  << QByteArray("-bogus");
+        QTest::addRow("after Qt's own options") << QStringList{QStringLiteral("-platform"),
+                                                               QStringLiteral("offscreen"),
+                                                               QStringLiteral("-reverse"),
+                                                               QStringLiteral("--bogus=1")}
+                                                << QByteArray("--bogus=1");
+    }
+
+    // Without a display and without a platform asked for, Qt would end the program as the window
+    // system failed to start; an unknown option must be told first.
+    void unknownOptionNeedsNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, named);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(variable));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILLSTRIP_PROGRAM), arguments);
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.readAllStandardError(),
+                 "quillstrip: unknown option '" + named +
+                     "'\nUsage: quillstrip [OPTION]... [FILE|FOLDER]...\n"
+                     "Try 'quillstrip --help' for more information.\n");
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    }
 };
 
 QTEST_GUILESS_MAIN(StartupTest)

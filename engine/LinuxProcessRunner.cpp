@@ -66,11 +66,11 @@ int aboveStandardDescriptors(int fd)
 }
 
 // Starts the program at path with argv: input and output from nullDevice, standard error into
-// errorFile, every signal at its default and none blocked, whatever this process set. vfork lends
-// the child this process's memory until it executes the program, so nothing is copied; unlike
-// posix_spawn it maps and unmaps no stack for each start, which a batch's window paid for every
-// file. The child calls nothing but thin wrappers of system calls. Returns the child's pid, or -1
-// with error set.
+// errorFile, no other descriptor of this process, every signal at its default and none blocked,
+// whatever this process set. vfork lends the child this process's memory until it executes the
+// program, so nothing is copied; unlike posix_spawn it maps and unmaps no stack for each start,
+// which a batch's window paid for every file. The child calls nothing but thin wrappers of system
+// calls. Returns the child's pid, or -1 with error set.
 pid_t startChild(const char* path, char* const* argv, int nullDevice, int errorFile, int& error)
 {
     // No handler of this process may run in the child, on this thread's stack.
@@ -88,7 +88,7 @@ pid_t startChild(const char* path, char* const* argv, int nullDevice, int errorF
         sigset_t none;
         sigemptyset(&none);
         if (::dup2(nullDevice, STDIN_FILENO) < 0 || ::dup2(nullDevice, STDOUT_FILENO) < 0 ||
-            ::dup2(errorFile, STDERR_FILENO) < 0 ||
+            ::dup2(errorFile, STDERR_FILENO) < 0 || ::close_range(STDERR_FILENO + 1, ~0U, 0) != 0 ||
             ::sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
             childError = errno;
             ::_exit(127);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
@@ -206,6 +207,24 @@ TEST(SystemProcessRunner, TheProgramStartsWithNoSignalIgnoredOrBlocked)
     ::sigaction(SIGTERM, &callerTerm, nullptr);
     EXPECT_EQ(status, 0);
 }
+
+#ifdef Q_OS_LINUX
+// The program holds the standard three descriptors and nothing else of this process, not even one
+// this process left open across exec by mistake.
+TEST(SystemProcessRunner, TheProgramSeesOnlyTheStandardDescriptors)
+{
+    const int leaking = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC, on purpose
+    ASSERT_GT(leaking, STDERR_FILENO);
+
+    engine::SystemProcessRunner runner;
+    // The shell lists its own descriptors; the listing's directory takes the lowest free number.
+    const qint32 status = runShell(runner, QStringLiteral("cd /proc/self/fd && echo * >&2"));
+
+    ::close(leaking);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runner.standardErrorText().toStdString(), "0 1 2 3");
+}
+#endif
 
 // With this process's standard input closed, the runner's own files may take its number: the
 // program must still read from /dev/null and write its errors where the runner reads them.

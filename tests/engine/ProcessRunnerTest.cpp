@@ -193,19 +193,28 @@ TEST(SystemProcessRunner, TheProgramStartsWithNoSignalIgnoredOrBlocked)
     sigset_t callerMask;
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &callerMask), 0);
 
+    // The C library keeps the signals below SIGRTMIN for itself: the started program's own C
+    // library sets them up, whatever it finds.
+    quint64 libraryOwn = 0;
+    for (int signal = 32; signal < SIGRTMIN; ++signal)
+        libraryOwn |= quint64(1) << (signal - 1);
+
     engine::SystemProcessRunner runner;
     // Built-in commands only: a program the shell started could read the shell's mask while the
     // shell still blocks signals around that very start.
-    const qint32 status = runShell(runner,
-                                   QStringLiteral("while read -r name value; do"
-                                                  "  case $name in SigIgn:|SigBlk:)"
-                                                  "    case $value in *[!0]*) exit 1;; esac;;"
-                                                  "  esac;"
-                                                  "done < /proc/$$/status"));
+    const qint32 status =
+        runShell(runner,
+                 QStringLiteral("while read -r name value; do"
+                                "  case $name in SigIgn:|SigBlk:)"
+                                "    if [ $((0x$value & ~$1)) -ne 0 ]; then echo $name $value >&2;"
+                                "      exit 1; fi;;"
+                                "  esac;"
+                                "done < /proc/$$/status"),
+                 {QString::number(libraryOwn)});
 
     ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     ::sigaction(SIGTERM, &callerTerm, nullptr);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 0) << runner.standardErrorText().toStdString();
 }
 
 #ifdef Q_OS_LINUX

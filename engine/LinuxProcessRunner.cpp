@@ -1,6 +1,7 @@
 #include "engine/LinuxProcessRunner.h"
 
 #include "common/AppError.h"
+#include "engine/ChildEndSignal.h"
 #include "engine/RunAndWait.h"
 #include "engine/RunnerTexts.h"
 
@@ -46,6 +47,20 @@ int startErrorNumberOf(int error)
 int openProcessHandle(pid_t pid)
 {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Whether this system gives process file descriptors, asked once: kernels before 5.3 and some
+// sandboxes refuse them.
+bool systemGivesProcessHandles()
+{
+    static const bool gives = [] {
+        const int handle = openProcessHandle(::getpid());
+        if (handle < 0)
+            return false;
+        ::close(handle);
+        return true;
+    }();
+    return gives;
 }
 
 qint32 exitStatusOf(int status)
@@ -174,6 +189,11 @@ bool LinuxProcessRunner::start(const QString& program,
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
 
+    // Where no process handle will tell of the program's end, SIGCHLD does: heard from before the
+    // program starts, so no end goes by unheard.
+    const bool givesHandles = systemGivesProcessHandles();
+    if (!givesHandles)
+        hearChildEnds();
     pid_t pid = 0;
     const int error = m_spawnSettings->spawn(pid, encodedPath.constData(), argv.data());
     if (error != 0) {
@@ -181,7 +201,8 @@ bool LinuxProcessRunner::start(const QString& program,
         return false;
     }
     m_pid = pid;
-    watchEnd(openProcessHandle(pid));
+    if (givesHandles)
+        watchEnd(openProcessHandle(pid));
     return true;
 }
 
@@ -269,6 +290,23 @@ void LinuxProcessRunner::watchEnd(int processHandle)
         m_processHandle = processHandle;
     else
         ::close(processHandle);
+}
+
+void LinuxProcessRunner::hearChildEnds()
+{
+    if (ChildEndSignal* childEnds = ChildEndSignal::instance())
+        connect(childEnds,
+                &ChildEndSignal::childEnded,
+                this,
+                &LinuxProcessRunner::reapIfEnded,
+                Qt::UniqueConnection);
+}
+
+// Some child of this process has ended: this runner's program, perhaps.
+void LinuxProcessRunner::reapIfEnded()
+{
+    if (m_pid != 0 && m_processHandle < 0)
+        reap(WNOHANG);
 }
 
 void LinuxProcessRunner::failStart(const QString& program, const QStringList& arguments, int error)

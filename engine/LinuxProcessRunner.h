@@ -13,7 +13,8 @@ namespace engine {
 /// fork of a windowed program costs more than a small file's whole conversion), its input and
 /// output connected to /dev/null, its standard error to a file in memory, which never fills up and
 /// so never holds the program back, and no other descriptor of this process. A process file
-/// descriptor tells when the program ends; where the system gives none, each poll asks.
+/// descriptor tells when the program ends; where the system gives none, SIGCHLD does
+/// (ChildEndSignal), and each poll asks as well.
 class LinuxProcessRunner : public ProcessRunner
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ private:
 
     bool prepareStandardFiles();
     void watchEnd(int processHandle);
+    void hearChildEnds();
+    void reapIfEnded();
     void failStart(const QString& program, const QStringList& arguments, int error);
     bool reap(int waitOptions);
     QByteArray takeStandardError();

@@ -1,5 +1,6 @@
 #include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
+#include "engine/RunnerPool.h"
 #include "engine/SystemProcessRunner.h"
 
 #include <QFile>
@@ -258,19 +259,40 @@ TYPED_TEST(RealRunner, StartsWellWhenThisProcessHasNoStandardInput)
 }
 
 #ifdef Q_OS_LINUX
-// Without process handles the runner finds the end at its polls; the wait still returns the
-// program's status and errors. The refusal cannot be undone, so it runs in a process of its own.
-TEST(SystemProcessRunnerDeathTest, FindsTheEndByPollingWhereProcessHandlesAreRefused)
+// Runs programs through runners polled once a day, so a wait that ends at all ended because it was
+// told: one runner alone and a pool of two side by side. Each must return its program's status and
+// errors, and the pool must count no poll. Returns the exit code for a death test.
+int exitCodeOfRunsTold()
+{
+    DailyPolled<engine::SystemProcessRunner> alone;
+    const bool aloneTold = runShell(alone, QStringLiteral("echo gone >&2; exit 3")) == 3 &&
+                           alone.standardErrorText() == QStringLiteral("gone");
+
+    DailyPolled<engine::SystemProcessRunner> first;
+    engine::RunnerPool pool(first, 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        const QString script = QStringLiteral("exit %1").arg(4 + slot);
+        if (!pool.start(slot, Shell, {QStringLiteral("-c"), script}, 0))
+            return 2;
+    }
+    while (!pool.isIdle())
+        pool.wait();
+    const bool poolTold =
+        pool.polls() == 0 && pool.runner(0).exitStatus() == 4 && pool.runner(1).exitStatus() == 5;
+    return aloneTold && poolTold ? 0 : 1;
+}
+
+// Without process handles SIGCHLD tells the runners of each end at once. The refusal cannot be
+// undone, so it runs in a process of its own, which an alarm ends should a wait never end.
+TEST(SystemProcessRunnerDeathTest, IsToldOfEndsAtOnceWhereProcessHandlesAreRefused)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            ::alarm(30);
             if (!refuseProcessHandles())
-                std::_Exit(2);
-            engine::SystemProcessRunner runner;
-            const bool ended = runShell(runner, QStringLiteral("echo gone >&2; exit 3")) == 3 &&
-                               runner.standardErrorText() == QStringLiteral("gone");
-            std::_Exit(ended ? 0 : 1);
+                std::_Exit(3);
+            std::_Exit(exitCodeOfRunsTold());
         },
         ::testing::ExitedWithCode(0),
         "");

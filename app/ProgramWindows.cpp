@@ -16,6 +16,13 @@ void endProgram()
     QCoreApplication::exit(0);
 }
 
+// One window stands in for the other where the user left it: the frames' corners meet, so neither
+// the title bar nor the border moves (the windows differ in height).
+void takePlaceOf(QWidget& next, const QWidget& previous)
+{
+    next.move(previous.frameGeometry().topLeft());
+}
+
 } // namespace
 
 ProgramWindows::ProgramWindows(common::UiServices& ui,
@@ -41,9 +48,14 @@ void ProgramWindows::showBatchWindow()
     if (!m_form2) {
         m_form2 =
             std::make_unique<batchwin::Form2>(m_ui, m_settings, m_batchRunner, m_applicationFolder);
-        QObject::connect(m_form2.get(), &batchwin::Form2::backRequested, &m_form1, &QWidget::show);
+        QObject::connect(m_form2.get(), &batchwin::Form2::backRequested, &m_form1, [this] {
+            takePlaceOf(m_form1, *m_form2);
+            m_form1.show();
+        });
         QObject::connect(m_form2.get(), &batchwin::Form2::closed, &endProgram);
     }
+    if (m_form1.isVisible())
+        takePlaceOf(*m_form2, m_form1);
     m_form2->show();
 }
 

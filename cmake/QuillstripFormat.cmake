@@ -1,17 +1,23 @@
-# `format` rewrites the sources in place; `format-check` fails on any difference.
+# `format` rewrites the sources in place; `format-check` fails on any difference. Both take every
+# C++ file of every folder in the source tree, so a new folder is never missed; build folders
+# (this one, and any folder configured as one) are not sources.
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)
-    file(GLOB_RECURSE QUILLSTRIP_FORMAT_SOURCES CONFIGURE_DEPENDS
-         ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h
-         ${CMAKE_SOURCE_DIR}/batch/*.cpp ${CMAKE_SOURCE_DIR}/batch/*.h
-         ${CMAKE_SOURCE_DIR}/common/*.cpp ${CMAKE_SOURCE_DIR}/common/*.h
-         ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
-         ${CMAKE_SOURCE_DIR}/transformer/*.cpp ${CMAKE_SOURCE_DIR}/transformer/*.h
-         ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h
-         ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h
-         ${CMAKE_SOURCE_DIR}/bench/*.cpp ${CMAKE_SOURCE_DIR}/bench/*.h
-         ${CMAKE_SOURCE_DIR}/fuzz/*.cpp ${CMAKE_SOURCE_DIR}/tools/*.cpp)
+    file(GLOB QUILLSTRIP_TOP_FOLDERS LIST_DIRECTORIES true CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/*)
+    set(QUILLSTRIP_FORMAT_PATTERNS)
+    foreach(folder IN LISTS QUILLSTRIP_TOP_FOLDERS)
+        cmake_path(GET folder FILENAME name)
+        if(IS_DIRECTORY ${folder} AND NOT name MATCHES "^\\." AND NOT folder STREQUAL CMAKE_BINARY_DIR
+           AND NOT EXISTS ${folder}/CMakeCache.txt)
+            list(APPEND QUILLSTRIP_FORMAT_PATTERNS ${folder}/*.cpp ${folder}/*.h)
+        endif()
+    endforeach()
+    file(GLOB_RECURSE QUILLSTRIP_FORMAT_SOURCES CONFIGURE_DEPENDS ${QUILLSTRIP_FORMAT_PATTERNS})
     list(FILTER QUILLSTRIP_FORMAT_SOURCES EXCLUDE REGEX "/FoldingTable\\.cpp$")
+    # For the test that compares this list with the files git knows.
+    list(JOIN QUILLSTRIP_FORMAT_SOURCES "\n" lines)
+    file(WRITE ${CMAKE_BINARY_DIR}/format-sources.txt "${lines}\n")
     add_custom_target(format COMMAND ${CLANG_FORMAT} -i ${QUILLSTRIP_FORMAT_SOURCES}
                       COMMENT "Formatting sources")
     add_custom_target(format-check

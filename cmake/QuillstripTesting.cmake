@@ -1,5 +1,6 @@
-# One test = one executable. Every test runs with its own HOME and config folder inside the build
-# tree, so nothing a test does can reach the real user's settings or files.
+# One test = one executable. Every test runs with a HOME and config folders of its own, made fresh
+# inside the build tree for that run, so nothing a test does reaches the real user's settings or
+# files, or another test's.
 if(CMAKE_CROSSCOMPILING)
     # No GoogleTest is packaged for the target: build Debian's copy of its sources, which
     # defines GTest::gtest and GTest::gtest_main, with our toolchain.
@@ -12,20 +13,31 @@ else()
 endif()
 include(GoogleTest)
 
-set(QUILLSTRIP_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
-set(QUILLSTRIP_TEST_ENVIRONMENT
-    "HOME=${QUILLSTRIP_TEST_HOME}"
-    "XDG_CONFIG_HOME=${QUILLSTRIP_TEST_HOME}/.config"
-    "XDG_CONFIG_DIRS=${QUILLSTRIP_TEST_HOME}/etc-xdg"
-    "XDG_CACHE_HOME=${QUILLSTRIP_TEST_HOME}/.cache"
-    "XDG_RUNTIME_DIR="
-    "QT_QPA_PLATFORM=offscreen")
+set(QUILLSTRIP_TEST_ENVIRONMENT "XDG_RUNTIME_DIR=" "QT_QPA_PLATFORM=offscreen")
+if(CMAKE_CROSSCOMPILING)
+    # The emulator runs the tests; they share one home inside the build tree.
+    list(APPEND QUILLSTRIP_TEST_ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home"
+         "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/.config"
+         "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/.cache")
+endif()
+# Natively every test command starts through this; a cross build keeps its emulator instead.
+set(QUILLSTRIP_TEST_LAUNCHER
+    sh "${CMAKE_CURRENT_LIST_DIR}/run-in-own-home.sh" "${CMAKE_BINARY_DIR}/test-homes")
+
+# GoogleTest's discovery runs each test case through the target's emulator, which natively is the
+# launcher above.
+function(quillstrip_launch_in_own_home target)
+    if(NOT CMAKE_CROSSCOMPILING)
+        set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${QUILLSTRIP_TEST_LAUNCHER})
+    endif()
+endfunction()
 
 # add_gtest(<name> SOURCES <files…> LIBS <targets…>)
 function(add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    quillstrip_launch_in_own_home(${name})
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${QUILLSTRIP_TEST_ENVIRONMENT}"
                          DISCOVERY_TIMEOUT 30)
 endfunction()
@@ -35,6 +47,7 @@ function(add_gtest_with_main name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+    quillstrip_launch_in_own_home(${name})
     gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${QUILLSTRIP_TEST_ENVIRONMENT}"
                          DISCOVERY_TIMEOUT 30)
 endfunction()
@@ -44,7 +57,7 @@ function(add_qt_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${QUILLSTRIP_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUILLSTRIP_TEST_ENVIRONMENT}")
 endfunction()
 

@@ -127,14 +127,12 @@ int titleBarWidth(const QWidget& window, const QString& title)
     return metrics.horizontalAdvance(title) * 3 / 2 + 6 * metrics.height();
 }
 
-// Qt's box would cut its title off, keep an empty icon column and break an address in the middle
-// of its path. Here lines break at blanks only, the text column is as wide as the widest line and
-// the box as wide as its title needs.
+// Qt's box would cut its title off and keep an empty icon column. Its text stays as written, so a
+// screen reader reads no line breaks of ours: the box's label wraps it where its width ends.
 void fitMessageBox(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (grid == nullptr || label == nullptr)
+    if (grid == nullptr)
         return;
     if (box.icon() == QMessageBox::NoIcon) {
         if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
@@ -142,23 +140,8 @@ void fitMessageBox(QMessageBox& box)
             iconLabel->hide();
         }
     }
-    const QFontMetrics metrics = label->fontMetrics();
-    const auto widthOf = [&metrics](const QString& text) {
-        return metrics.horizontalAdvance(text);
-    };
-    // About as wide as Qt's own boxes wrap their lines.
-    const QString wrapped = wrapAtBlanks(box.text(), widthOf, 60 * metrics.averageCharWidth());
-    box.setText(wrapped);
-    int widestLine = 0;
-    for (const QString& line : wrapped.split(u'\n'))
-        widestLine = qMax(widestLine, widthOf(line));
-    int labelColumn = 0;
-    int unused = 0;
-    grid->getItemPosition(grid->indexOf(label), &unused, &labelColumn, &unused, &unused);
-    const int row = grid->rowCount();
-    grid->addItem(new QSpacerItem(widestLine + 2, 0), row, labelColumn);
     grid->addItem(new QSpacerItem(titleBarWidth(box, box.windowTitle()), 0),
-                  row + 1,
+                  grid->rowCount(),
                   0,
                   1,
                   grid->columnCount());
@@ -185,27 +168,6 @@ QStringList qtNameFilters(const QString& windowsFilter)
         filters.append(QStringLiteral("%1 (%2)").arg(description, patterns.join(u' ')));
     }
     return filters;
-}
-
-QString
-wrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width)
-{
-    QStringList lines;
-    for (const QString& paragraph : text.split(u'\n')) {
-        const QStringList words = paragraph.split(u' ');
-        QString line = words.first();
-        for (qsizetype i = 1; i < words.size(); ++i) {
-            const QString longer = line + u' ' + words[i];
-            if (!line.isEmpty() && widthOf(longer) > width) {
-                lines.append(line);
-                line = words[i];
-            } else {
-                line = longer;
-            }
-        }
-        lines.append(line);
-    }
-    return lines.join(u'\n');
 }
 
 QString displayText(const QString& text)

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace common {
 
 // The platform services with Qt's dialogs, clipboard, printer and desktop services. The only code
@@ -44,11 +42,6 @@ private:
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" -> {"Text Files (*.txt)", "All Files (*)"}:
 // Qt name filters; "*.*" means every file, as on Windows.
 QStringList qtNameFilters(const QString& windowsFilter);
-
-// `text` with the blank before each word that would pass `width` turned into a line break; other
-// line breaks stay. A word wider than `width` stands alone on its line, whole.
-QString
-wrapAtBlanks(const QString& text, const std::function<int(const QString&)>& widthOf, int width);
 
 // Message text with Windows line breaks (CR LF, lone CR) as Qt shows them (LF).
 QString displayText(const QString& text);

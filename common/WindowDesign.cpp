@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace common {
 
@@ -25,6 +27,27 @@ void paintBackground(QWidget& widget, const QColor& colour)
     const bool onFrame = !qobject_cast<QGroupBox*>(&widget) &&
                          qobject_cast<QGroupBox*>(widget.parentWidget()) != nullptr;
     widget.setAutoFillBackground(!onFrame);
+}
+
+QScreen* screenOf()
+{
+    return QGuiApplication::primaryScreen();
+}
+
+void centreOnScreen(QWidget& window)
+{
+    if (const QScreen* screen = screenOf())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+// The window manager's title bar and border lie outside the window and are unknown until it is
+// shown: the style's own title bar stands in for them.
+QSize frameAllowance(const QWidget& window)
+{
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {2 * border, titleBar + 2 * border};
 }
 
 } // namespace
@@ -56,9 +79,50 @@ void designFixedWindow(QWidget& window, QSize size)
     window.setFixedSize(size);
     window.setFont(arialBold(9));
     paintWhite(window);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    centreOnScreen(window);
+}
+
+void fitToScreen(QWidget& window)
+{
+    const QScreen* screen = screenOf();
+    if (screen == nullptr)
+        return;
+    const QSize room = screen->availableGeometry().size() - frameAllowance(window);
+    const QSize design = window.size();
+    const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    // A bar for one direction takes room from the other, which may then need a bar too.
+    bool across = false;
+    bool down = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        down = design.height() + (across ? bar : 0) > room.height();
+        across = design.width() + (down ? bar : 0) > room.width();
     }
+    if (!down && !across)
+        return;
+    auto* canvas = new QWidget;
+    canvas->setFixedSize(design);
+    for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setParent(canvas);
+    auto* scroller = new QScrollArea(&window);
+    scroller->setObjectName(QStringLiteral("DesignScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    // Tab walks the controls themselves; the area scrolls to the one that takes the focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(canvas);
+    window.setFixedSize(
+        QSize(design.width() + (down ? bar : 0), design.height() + (across ? bar : 0))
+            .boundedTo(room));
+    scroller->setGeometry(window.rect());
+    centreOnScreen(window);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* button = makeControl<QPushButton>(parent, name, place);
+    button->setText(caption);
+    button->setFont(arialBold(11.25));
+    button->setAutoDefault(true);
+    return button;
 }
 
 void paintWhite(QWidget& widget)

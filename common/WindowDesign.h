@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 namespace common {
@@ -24,6 +26,25 @@ QFont arialBold(qreal pointSize);
 // and close boxes but no maximize box, `size` pixels, white, in Arial bold 9, centred on the
 // primary screen.
 void designFixedWindow(QWidget& window, QSize size);
+
+// A control of either window at its design place, named `name` (its object name).
+template <typename Control>
+Control* makeControl(QWidget* parent, const char* name, const QRect& place)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(place);
+    return control;
+}
+
+// A push button of either window at its design place: named `name` (its object name), in Arial
+// bold 11.25; Return presses it when it has the focus, as Space does.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place);
+
+// Called once the window's controls are built. Where the design does not fit the free area of the
+// screen (at a large scale factor), the controls move into a scroll area and the window shrinks to
+// fit, title bar included; elsewhere the window stays exactly as designed.
+void fitToScreen(QWidget& window);
 
 // Designed white; start-up switches the window to the button-face colour (useButtonFaceColours).
 void paintWhite(QWidget& widget);

@@ -69,6 +69,25 @@ private slots:
         QCOMPARE(windows.form2(), form2);
     }
 
+    // Each window shows where the other one was, frame for frame, though they differ in height.
+    void windowsTakeEachOthersPlace()
+    {
+        app::ProgramWindows windows(m_ui, m_settings, m_runner, m_batchRunner, m_appFolder.path());
+        mainwin::Form1& form1 = windows.form1();
+        form1.move(40, 30);
+        form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form1));
+
+        form1.PushButton10->click();
+        batchwin::Form2* form2 = windows.form2();
+        QVERIFY(QTest::qWaitForWindowExposed(form2));
+        QCOMPARE(form2->frameGeometry().topLeft(), QPoint(40, 30));
+
+        form2->move(70, 20);
+        form2->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click(); // "< Back"
+        QCOMPARE(form1.frameGeometry().topLeft(), QPoint(70, 20));
+    }
+
     // What the command line names, against a folder holding a.txt, b.txt, a folder tree, a FIFO
     // and a file whose name is not valid UTF-8.
     void startWithFilesAddsThemAsADropDoes_data()

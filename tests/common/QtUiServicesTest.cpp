@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "common/PathHelpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -50,8 +51,7 @@ private slots:
     void messageBoxTitleDefaultsToTheApplicationTitle();
     void messageBoxWithoutIconKeepsNoIconColumn();
     void choiceBoxShowsItsButtonsAndDetails();
-    void linesBreakAtBlanksOnly_data();
-    void linesBreakAtBlanksOnly();
+    void messageTextReachesTheLabelAsWritten();
     void inputBoxReturnsTheAnswerOrNothing();
     void openFileDialogReturnsTheChosenFiles();
     void saveFileDialogTakesAnyName();
@@ -182,26 +182,31 @@ void QtUiServicesTest::choiceBoxShowsItsButtonsAndDetails()
     QCOMPARE(ui.choiceBox(QStringLiteral("Clash"), buttons, {}, MessageIcon::Warning), 2);
 }
 
-void QtUiServicesTest::linesBreakAtBlanksOnly_data()
+// The label, and through it a screen reader, gets no line break the text does not hold; the
+// label itself wraps the long paragraph on the screen.
+void QtUiServicesTest::messageTextReachesTheLabelAsWritten()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::addRow("fits") << "one two"
-                          << "one two";
-    QTest::addRow("breaks before the word that passes") << "aaa bbb ccc ddd"
-                                                        << "aaa bbb\nccc ddd";
-    QTest::addRow("keeps an address whole") << "see: https://host.example/en-us/path/ ok"
-                                            << "see:\nhttps://host.example/en-us/path/\nok";
-    QTest::addRow("keeps its own line breaks") << "a\n\nb"
-                                               << "a\n\nb";
-}
-
-void QtUiServicesTest::linesBreakAtBlanksOnly()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    const auto characters = [](const QString& line) { return int(line.size()); };
-    QCOMPARE(wrapAtBlanks(text, characters, 8), expected);
+    const QString paragraph = QStringLiteral("Click a text area where you normally type and press "
+                                             "Ctrl+V to paste the clipboard.");
+    QString labelText;
+    QString readOut;
+    bool wraps = false;
+    whenModalShows([&](QWidget* modal) {
+        const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        labelText = label->text();
+        readOut = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))
+                      ->text(QAccessible::Name);
+        wraps =
+            label->wordWrap() && label->width() < label->fontMetrics().horizontalAdvance(paragraph);
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    QtUiServices ui;
+    ui.messageBox(QStringLiteral("Results have been copied to the clipboard.\r\r") + paragraph);
+    const QString written =
+        QStringLiteral("Results have been copied to the clipboard.\n\n") + paragraph;
+    QCOMPARE(labelText, written);
+    QCOMPARE(readOut, written);
+    QVERIFY(wraps);
 }
 
 void QtUiServicesTest::inputBoxReturnsTheAnswerOrNothing()

@@ -68,6 +68,11 @@ printf 'Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n' >"$work/in/one.txt"
 printf 'Z\xc3\xbcrich, Kraków\n' >"$work/in/two.txt"
 click_twips "$main" 120 120 7800 405             # Remove Accents From Multiple Text Files
 batch=$(other_program_window "$main") || fail "no batch window"
+expect_fixed_size "$main"
+expect_fixed_size "$batch"
+# It shows where the main window was, though shorter: no jump.
+[ "$(position "$batch")" = "$(position "$main")" ] ||
+    fail "the batch window moved: $(position "$main") -> $(position "$batch")"
 click_twips "$batch" 840 5040 5670 345            # Text1, the output folder
 press "$batch" ctrl+a
 type_into "$batch" "$work/out/"

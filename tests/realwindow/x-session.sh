@@ -57,6 +57,20 @@ other_program_window() {
     timeout 20 bash -c "until xdotool search --onlyvisible --name '^Quillstrip Software\$' | grep -vx $1; do :; done" |
         head -n 1
 }
+# Prints the position of window $1 on the screen as x,y.
+position() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+# Fails unless window $1 offers no maximize: its Motif hints leave out the maximize function (0x10)
+# and button (0x40), and its least and greatest sizes are equal.
+expect_fixed_size() {
+    local flags functions decorations least greatest
+    IFS=', ' read -r flags functions decorations _ <<<"$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //')"
+    ((flags & 0x1 && flags & 0x2 && !(functions & 0x10) && !(decorations & 0x40))) ||
+        fail "window $1 offers maximize: $(xprop -id "$1" _MOTIF_WM_HINTS)"
+    least=$(xprop -id "$1" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: //p')
+    greatest=$(xprop -id "$1" WM_NORMAL_HINTS | sed -n 's/.*program specified maximum size: //p')
+    [ -n "$least" ] && [ "$least" = "$greatest" ] ||
+        fail "window $1 can change its size: from $least to $greatest"
+}
 # Clicks the middle of a control given in twips (left, top, width, height) inside window $1.
 click_twips() {
     local x=$((($2 + $4 / 2) / 15)) y=$((($3 + $5 / 2) / 15))

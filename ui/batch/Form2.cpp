@@ -21,30 +21,13 @@
 
 namespace batchwin {
 
+using common::makeButton;
+using common::makeControl;
 using common::Pointer;
 using common::twips;
 using common::twipsRect;
 
 namespace {
-
-template <typename Control>
-Control* makeControl(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* button = makeControl<QPushButton>(parent, name, geometry);
-    button->setText(caption);
-    button->setFont(common::arialBold(11.25));
-    // Return presses the focused button, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
 
 // The design widths fit Arial; a wider fallback font must not clip the caption.
 void widenToCaption(QWidget* control)
@@ -119,6 +102,7 @@ void Form2::buildControls()
         makeControl<ProgressBarControl>(this, "ProgressBar1", twipsRect(120, 6700, 7800, 405));
     ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
     ProgressBar1->setText(QStringLiteral("Progress Bar"));
+    common::fitToScreen(*this);
 }
 
 void Form2::buildFrames()
@@ -132,6 +116,8 @@ void Form2::buildFrames()
     widenToCaption(Option1);
     common::paintWhite(*Option1);
     Frame3 = makeControl<QGroupBox>(Frame5, "Frame3", twipsRect(480, 510, 6840, 810));
+    // Option1's caption reaches into this frame, its Alt+T underline too: it stays on top.
+    Option1->raise();
     common::paintWhite(*Frame3);
     Frame3->setAccessibleName(QStringLiteral("Folder for results"));
     Text1 = makeControl<QLineEdit>(Frame3, "Text1", twipsRect(240, 300, 5670, 345));

@@ -14,7 +14,8 @@
 
 namespace mainwin {
 
-using common::arialBold;
+using common::makeButton;
+using common::makeControl;
 using common::twips;
 using common::twipsRect;
 
@@ -37,50 +38,41 @@ void Form1::buildControls()
     setWindowTitle(QStringLiteral("Form1"));
     common::designFixedWindow(*this, QSize(twips(8040), twips(7845)));
 
-    const auto button = [this](const char* name, const QString& caption, QRect place) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QString::fromLatin1(name));
-        pushButton->setFont(arialBold(11.25));
-        pushButton->setGeometry(place);
-        // Return presses the focused button, as Space does.
-        pushButton->setAutoDefault(true);
-        return pushButton;
-    };
-    const auto textBox = [this](const char* name, QRect place) {
-        auto* box = new TextBox(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        return box;
-    };
-
-    PushButton10 = button("PushButton10",
-                          QStringLiteral("Remove Accents From &Multiple Text Files"),
-                          twipsRect(120, 120, 7800, 405));
-    Text1 = textBox("Text1", twipsRect(120, 630, 7800, 2220));
+    PushButton10 = makeButton(this,
+                              "PushButton10",
+                              QStringLiteral("Remove Accents From &Multiple Text Files"),
+                              twipsRect(120, 120, 7800, 405));
+    Text1 = makeControl<TextBox>(this, "Text1", twipsRect(120, 630, 7800, 2220));
     Text1->setAccessibleName(QStringLiteral("Text to convert"));
-    PushButton4 = button("PushButton4",
-                         QStringLiteral("&Load Text From Text File"),
-                         twipsRect(120, 2950, 3840, 405));
-    PushButton9 = button("PushButton9", QStringLiteral("&Help"), twipsRect(4080, 2950, 3840, 405));
-    PushButton1 =
-        button("PushButton1", QStringLiteral("Clear &Text"), twipsRect(120, 3460, 3840, 405));
-    PushButton8 = button("PushButton8",
-                         QStringLiteral("Load Sample/&Example Data"),
-                         twipsRect(4080, 3460, 3840, 405));
-    PushButton2 =
-        button("PushButton2", QStringLiteral("Start &Conversion"), twipsRect(120, 3970, 7800, 405));
-    Text2 = textBox("Text2", twipsRect(120, 4500, 7800, 2220));
+    PushButton4 = makeButton(this,
+                             "PushButton4",
+                             QStringLiteral("&Load Text From Text File"),
+                             twipsRect(120, 2950, 3840, 405));
+    PushButton9 =
+        makeButton(this, "PushButton9", QStringLiteral("&Help"), twipsRect(4080, 2950, 3840, 405));
+    PushButton1 = makeButton(
+        this, "PushButton1", QStringLiteral("Clear &Text"), twipsRect(120, 3460, 3840, 405));
+    PushButton8 = makeButton(this,
+                             "PushButton8",
+                             QStringLiteral("Load Sample/&Example Data"),
+                             twipsRect(4080, 3460, 3840, 405));
+    PushButton2 = makeButton(
+        this, "PushButton2", QStringLiteral("Start &Conversion"), twipsRect(120, 3970, 7800, 405));
+    Text2 = makeControl<TextBox>(this, "Text2", twipsRect(120, 4500, 7800, 2220));
     Text2->setAccessibleName(QStringLiteral("Converted text"));
-    PushButton6 = button("PushButton6",
-                         QStringLiteral("&Save Results As Text File"),
-                         twipsRect(120, 6820, 3840, 405));
-    PushButton3 =
-        button("PushButton3", QStringLiteral("&Print Results"), twipsRect(4080, 6820, 3840, 405));
-    PushButton7 = button("PushButton7",
-                         QStringLiteral("Copy Results To Clip&board"),
-                         twipsRect(120, 7330, 3840, 405));
-    PushButton5 =
-        button("PushButton5", QStringLiteral("Clear &Results"), twipsRect(4080, 7330, 3840, 405));
+    PushButton6 = makeButton(this,
+                             "PushButton6",
+                             QStringLiteral("&Save Results As Text File"),
+                             twipsRect(120, 6820, 3840, 405));
+    PushButton3 = makeButton(
+        this, "PushButton3", QStringLiteral("&Print Results"), twipsRect(4080, 6820, 3840, 405));
+    PushButton7 = makeButton(this,
+                             "PushButton7",
+                             QStringLiteral("Copy Results To Clip&board"),
+                             twipsRect(120, 7330, 3840, 405));
+    PushButton5 = makeButton(
+        this, "PushButton5", QStringLiteral("Clear &Results"), twipsRect(4080, 7330, 3840, 405));
+    common::fitToScreen(*this);
 }
 
 void Form1::setTabOrder()

@@ -158,6 +158,7 @@ private slots:
     void progressBarClampsItsValueAndShowsItsCaptionAsIs();
     void keyboardStartsInTheListAndTabWalksTheDesign();
     void mnemonicsAreUniqueAndKeysPressTheirButtons();
+    void optionCaptionsLieOverTheFrameTheyReachInto();
     void altUpAndDownMoveTheSelectedEntryUnlessBusy();
     void accessibilityActionOfAnOptionRunsItsHandler();
     void screenReadersGetNamesAndTheProgressText();
@@ -707,6 +708,20 @@ void Form2Test::mnemonicsAreUniqueAndKeysPressTheirButtons()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(back.size(), 2);
+}
+
+// The lowest pixels of "Save results to this folder:", its Alt+T underline among them, reach into
+// the folder's frame below it: nothing may cover them.
+void Form2Test::optionCaptionsLieOverTheFrameTheyReachInto()
+{
+    Harness h;
+    h.open().show();
+    for (const char* name : {"Option1", "Option2"}) {
+        auto* option = h.control<QRadioButton>(name);
+        const QRect place = option->geometry();
+        for (int x = place.left(); x <= place.right(); ++x)
+            QCOMPARE(option->parentWidget()->childAt(x, place.bottom()), option);
+    }
 }
 
 void Form2Test::altUpAndDownMoveTheSelectedEntryUnlessBusy()

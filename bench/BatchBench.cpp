@@ -96,10 +96,8 @@ public:
     }
 
     // The first button: the closing message's OK.
-    int choiceBox(const QString& text,
-                  const QStringList&,
-                  const QString&,
-                  common::MessageIcon) override
+    int
+    choiceBox(const QString& text, const QStringList&, const QString&, common::MessageIcon) override
     {
         messages.append(text);
         return 0;

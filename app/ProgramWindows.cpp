@@ -47,12 +47,12 @@ void ProgramWindows::showBatchWindow()
 {
     if (!m_form2) {
         m_form2 =
-            std::make_unique<batch::Form2>(m_ui, m_settings, m_batchRunner, m_applicationFolder);
-        QObject::connect(m_form2.get(), &batch::Form2::backRequested, &m_form1, [this] {
+            std::make_unique<batchwin::Form2>(m_ui, m_settings, m_batchRunner, m_applicationFolder);
+        QObject::connect(m_form2.get(), &batchwin::Form2::backRequested, &m_form1, [this] {
             takePlaceOf(m_form1, *m_form2);
             m_form1.show();
         });
-        QObject::connect(m_form2.get(), &batch::Form2::closed, &endProgram);
+        QObject::connect(m_form2.get(), &batchwin::Form2::closed, &endProgram);
     }
     if (m_form1.isVisible())
         takePlaceOf(*m_form2, m_form1);
@@ -68,7 +68,7 @@ void ProgramWindows::startWithFiles(const batch::CommandLinePaths& paths)
     const int given = static_cast<int>(paths.admitted.size() + paths.refused.size());
     m_ui.messageBox(
         QStringLiteral("%1 of %2 paths could not be added:").arg(paths.refused.size()).arg(given) +
-            batch::firstFewLines(paths.refused),
+            batchwin::firstFewLines(paths.refused),
         common::MessageButtons::Ok,
         common::MessageIcon::Warning);
 }

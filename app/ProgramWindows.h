@@ -5,9 +5,12 @@
 #include <memory>
 
 namespace batch {
-class Form2;
 struct CommandLinePaths;
 } // namespace batch
+
+namespace batchwin {
+class Form2;
+} // namespace batchwin
 
 namespace common {
 class SettingsStore;
@@ -36,7 +39,7 @@ public:
     mainwin::Form1& form1() { return m_form1; }
 
     // The batch window; nullptr until first shown.
-    batch::Form2* form2() { return m_form2.get(); }
+    batchwin::Form2* form2() { return m_form2.get(); }
 
     void showBatchWindow();
     // Starts with the batch window instead of the main window, the given paths added as a drop
@@ -49,7 +52,7 @@ private:
     engine::ProcessRunner& m_batchRunner;
     QString m_applicationFolder;
     mainwin::Form1 m_form1;
-    std::unique_ptr<batch::Form2> m_form2;
+    std::unique_ptr<batchwin::Form2> m_form2;
 };
 
 } // namespace app

@@ -11,7 +11,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (app::asksOnlyForInformation(argc, argv)) {
+    if (app::answersWithoutWindow(argc, argv)) {
         QCoreApplication console(argc, argv);
         app::readCommandLine(argc, argv); // prints and ends the program
     }

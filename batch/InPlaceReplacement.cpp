@@ -30,8 +30,10 @@ std::filesystem::path fileSystemPath(const QString& path)
 #endif
 }
 
+} // namespace
+
 // POSIX keeps more than Qt's permission bits (set-group-id, sticky) and an owner; keep both.
-void copyAccess(const QString& from, const QString& to)
+void takeAccessOf(const QString& from, const QString& to)
 {
 #ifdef _WIN32
     if (!QFile::setPermissions(to, QFile::permissions(from)))
@@ -65,6 +67,27 @@ void copyAccess(const QString& from, const QString& to)
 #endif
 }
 
+namespace {
+
+#ifndef _WIN32
+// The process's umask, read where no other thread can create a file meanwhile under a cleared
+// mask, as setting and restoring it would allow.
+mode_t creationMask()
+{
+    static const mode_t mask = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+                if (line.startsWith("Umask:"))
+                    return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+            }
+        }
+        return mode_t(022);
+    }();
+    return mask;
+}
+#endif
+
 // The original's name, which tells whose file a left-over one is, while ".<name>.XXXXXX" fits
 // in a file name (255 bytes on common file systems); a generic stem for names near that limit.
 QString tempNameStem(const QString& fileName)
@@ -81,7 +104,7 @@ QString tempNameStem(const QString& fileName)
 QString createTempFileBeside(const QString& target)
 {
     const QFileInfo info(target);
-    if (!info.isWritable())
+    if (info.exists() && !info.isWritable())
         throw common::AppError(common::AppError::PermissionDenied,
                                QStringLiteral("Permission denied"));
     QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + tempNameStem(info.fileName()) +
@@ -96,13 +119,36 @@ QString createTempFileBeside(const QString& target)
 
 void replaceWithConverted(const QString& converted, const QString& target)
 {
-    copyAccess(target, converted);
+    takeAccessOf(target, converted);
+    renameOver(converted, target);
+}
+
+void renameOver(const QString& converted, const QString& target)
+{
     std::error_code error;
     std::filesystem::rename(fileSystemPath(converted), fileSystemPath(target), error);
     if (error)
         throw common::AppError(common::AppError::PermissionDenied,
                                QStringLiteral("Cannot replace %1: %2")
                                    .arg(target, QString::fromLocal8Bit(error.message())));
+}
+
+void placeConverted(const QString& converted, const QString& target)
+{
+#ifndef _WIN32
+    // What the file would have had if created under its name.
+    if (::chmod(QFile::encodeName(converted).constData(), 0666 & ~creationMask()) != 0)
+        throw common::AppError(common::AppError::PermissionDenied,
+                               QStringLiteral("Cannot set the permissions of %1: %2")
+                                   .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+#endif
+    QFile file(converted);
+    if (file.rename(target))
+        return;
+    const QString reason = QFileInfo(target).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                                     : file.errorString();
+    throw common::AppError(common::AppError::PermissionDenied,
+                           QStringLiteral("cannot write %1: %2").arg(target, reason));
 }
 
 } // namespace batch

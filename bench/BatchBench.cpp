@@ -94,6 +94,14 @@ public:
         messages.append(text);
         return common::MessageAnswer::Ok;
     }
+
+    // The first button: the closing message's OK.
+    int
+    choiceBox(const QString& text, const QStringList&, const QString&, common::MessageIcon) override
+    {
+        messages.append(text);
+        return 0;
+    }
 };
 
 // Each round writes into an empty output folder: replacing existing results costs the file system
@@ -151,7 +159,7 @@ struct Batch
     UnattendedUi ui;
     common::MemorySettingsStore settings;
     engine::SystemProcessRunner runner;
-    batch::Form2 window;
+    batchwin::Form2 window;
 
     Batch(const QString& work, const QStringList& inputs, const QString& out)
         : settings({{QStringLiteral("Text1"), out},
@@ -302,10 +310,10 @@ void listScale()
     UnattendedUi ui;
     common::MemorySettingsStore settings;
     engine::SystemProcessRunner runner;
-    batch::Form2 window(ui, settings, runner, QString());
+    batchwin::Form2 window(ui, settings, runner, QString());
     window.show();
     QApplication::processEvents();
-    batch::FileList& list = window.fileList();
+    batchwin::FileList& list = window.fileList();
     for (const int count : {25000, 50000, 100000}) {
         list.clear();
         QElapsedTimer timer;

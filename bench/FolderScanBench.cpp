@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     }
     common::QtUiServices ui;
     batch::DiskFolderSystem disk;
-    batch::FileList list;
+    batchwin::FileList list;
     QListView view;
     view.setModel(&list);
     view.show();

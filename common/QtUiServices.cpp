@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QWidget>
 #include <QtEndian>
@@ -191,6 +192,31 @@ MessageAnswer QtUiServices::messageBox(const QString& text,
     box.setTextFormat(Qt::PlainText);
     fitMessageBox(box);
     return answerOf(box.exec(), buttons);
+}
+
+int QtUiServices::choiceBox(const QString& text,
+                            const QStringList& buttons,
+                            const QString& details,
+                            MessageIcon icon)
+{
+    QMessageBox box(qtIcon(icon),
+                    titleOrApplicationTitle({}),
+                    displayText(text),
+                    QMessageBox::NoButton,
+                    dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> shown;
+    for (const QString& caption : buttons)
+        shown.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (!shown.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(shown.first()));
+        box.setEscapeButton(shown.last());
+    }
+    box.setDetailedText(details);
+    fitMessageBox(box);
+    box.exec();
+    const qsizetype chosen = shown.indexOf(box.clickedButton());
+    return int(chosen >= 0 ? chosen : shown.size() - 1);
 }
 
 std::optional<QString>

@@ -30,6 +30,10 @@ public:
     void endPrintDocument() override;
     void openUrl(const QUrl& url) override;
     bool openFolder(const QString& path) override;
+    int choiceBox(const QString& text,
+                  const QStringList& buttons,
+                  const QString& details,
+                  MessageIcon icon) override;
     void loadCustomPointer(QObject* target, const QString& imagePath) override;
     void setPointer(QObject* target, Pointer pointer) override;
     Pointer pointer(const QObject* target) const override;

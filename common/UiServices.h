@@ -77,6 +77,14 @@ public:
                                      MessageIcon icon = MessageIcon::None,
                                      const QString& title = {}) = 0;
 
+    // A modal message box with buttons captioned `buttons`, the first the default and the last
+    // the answer of a box closed without a button. Non-empty `details` are behind "Show Details…"
+    // as selectable text. Returns the position of the chosen button.
+    virtual int choiceBox(const QString& text,
+                          const QStringList& buttons,
+                          const QString& details = {},
+                          MessageIcon icon = MessageIcon::None) = 0;
+
     // A modal input box with a proposed answer; std::nullopt when the user cancels.
     virtual std::optional<QString> inputBox(const QString& prompt,
                                             const QString& title = {},

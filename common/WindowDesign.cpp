@@ -142,10 +142,11 @@ void useButtonFaceColours(QWidget& window)
     }
 }
 
-HoverPointer::HoverPointer(QWidget& window, UiServices& ui)
+HoverPointer::HoverPointer(QWidget& window, UiServices& ui, std::function<bool()> isBusy)
     : QObject(&window)
     , m_window(window)
     , m_ui(ui)
+    , m_isBusy(std::move(isBusy))
 {}
 
 void HoverPointer::watch(QWidget* surface)
@@ -156,7 +157,7 @@ void HoverPointer::watch(QWidget* surface)
 
 bool HoverPointer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && m_ui.pointer(&m_window) != Pointer::Busy) {
+    if (event->type() == QEvent::MouseMove && !m_isBusy()) {
         const auto* move = static_cast<QMouseEvent*>(event);
         const QWidget* under =
             m_window.childAt(m_window.mapFromGlobal(move->globalPosition().toPoint()));

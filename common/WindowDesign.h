@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 class QWidget;
 
@@ -54,11 +56,11 @@ void useButtonFaceColours(QWidget& window);
 // The pointer rule of both windows: a mouse move over a watched surface shows the custom (hand)
 // pointer when a push button lies under it and the default pointer otherwise. The control under
 // the pointer decides, not the receiver, since a move a button ignores reaches its parent too.
-// Never while the window shows the busy pointer: the hourglass belongs to the running command.
+// Never while `isBusy` says a command is at work: the hourglass belongs to that command.
 class HoverPointer : public QObject
 {
 public:
-    HoverPointer(QWidget& window, UiServices& ui);
+    HoverPointer(QWidget& window, UiServices& ui, std::function<bool()> isBusy);
 
     // Mouse moves over `surface`, without a pressed button too, now set the window's pointer.
     void watch(QWidget* surface);
@@ -69,6 +71,7 @@ protected:
 private:
     QWidget& m_window;
     UiServices& m_ui;
+    std::function<bool()> m_isBusy;
 };
 
 } // namespace common

@@ -1,6 +1,7 @@
 #include "engine/LinuxProcessRunner.h"
 
 #include "common/AppError.h"
+#include "engine/ChildEndSignal.h"
 #include "engine/RunAndWait.h"
 #include "engine/RunnerTexts.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -47,6 +49,20 @@ int openProcessHandle(pid_t pid)
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
 
+// Whether this system gives process file descriptors, asked once: kernels before 5.3 and some
+// sandboxes refuse them.
+bool systemGivesProcessHandles()
+{
+    static const bool gives = [] {
+        const int handle = openProcessHandle(::getpid());
+        if (handle < 0)
+            return false;
+        ::close(handle);
+        return true;
+    }();
+    return gives;
+}
+
 qint32 exitStatusOf(int status)
 {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
@@ -65,50 +81,56 @@ int aboveStandardDescriptors(int fd)
     return moved;
 }
 
-// Starts the program at path with argv: input and output from nullDevice, standard error into
-// errorFile, every signal at its default and none blocked, whatever this process set. vfork lends
-// the child this process's memory until it executes the program, so nothing is copied; unlike
-// posix_spawn it maps and unmaps no stack for each start, which a batch's window paid for every
-// file. The child calls nothing but thin wrappers of system calls. Returns the child's pid, or -1
-// with error set.
-pid_t startChild(const char* path, char* const* argv, int nullDevice, int errorFile, int& error)
+} // namespace
+
+// How every program of a runner starts: input and output from /dev/null, standard error into the
+// runner's memory file, no other descriptor of this process, every signal at its default and none
+// blocked, whatever this process set. Made once per runner, with its files.
+class LinuxProcessRunner::SpawnSettings
 {
-    // No handler of this process may run in the child, on this thread's stack.
-    sigset_t all;
-    sigfillset(&all);
-    sigset_t callerMask;
-    ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
-    volatile int childError = 0;
-    const pid_t pid = ::vfork();
-    if (pid == 0) {
-        struct sigaction defaultAction = {};
-        defaultAction.sa_handler = SIG_DFL;
-        for (int signal = 1; signal < NSIG; ++signal)
-            ::sigaction(signal, &defaultAction, nullptr);
+public:
+    SpawnSettings(int nullDevice, int standardErrorFile)
+    {
+        posix_spawn_file_actions_init(&m_files);
+        posix_spawnattr_init(&m_attributes);
+        sigset_t all;
+        sigfillset(&all);
         sigset_t none;
         sigemptyset(&none);
-        if (::dup2(nullDevice, STDIN_FILENO) < 0 || ::dup2(nullDevice, STDOUT_FILENO) < 0 ||
-            ::dup2(errorFile, STDERR_FILENO) < 0 ||
-            ::sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
-            childError = errno;
-            ::_exit(127);
-        }
-        ::execve(path, argv, environ);
-        childError = errno;
-        ::_exit(127);
+        m_ready =
+            posix_spawn_file_actions_adddup2(&m_files, nullDevice, STDIN_FILENO) == 0 &&
+            posix_spawn_file_actions_adddup2(&m_files, nullDevice, STDOUT_FILENO) == 0 &&
+            posix_spawn_file_actions_adddup2(&m_files, standardErrorFile, STDERR_FILENO) == 0 &&
+            posix_spawn_file_actions_addclosefrom_np(&m_files, STDERR_FILENO + 1) == 0 &&
+            posix_spawnattr_setsigdefault(&m_attributes, &all) == 0 &&
+            posix_spawnattr_setsigmask(&m_attributes, &none) == 0 &&
+            posix_spawnattr_setflags(&m_attributes,
+                                     POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
     }
-    error = pid < 0 ? errno : childError;
-    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
-    if (pid > 0 && error != 0) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return -1;
-    }
-    return pid;
-}
 
-} // namespace
+    ~SpawnSettings()
+    {
+        posix_spawnattr_destroy(&m_attributes);
+        posix_spawn_file_actions_destroy(&m_files);
+    }
+
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    bool isReady() const { return m_ready; }
+
+    // Starts the program at path with argv, the environment of this process and these settings;
+    // returns 0, or the error number of a start that failed.
+    int spawn(pid_t& pid, const char* path, char* const* argv) const
+    {
+        return ::posix_spawn(&pid, path, &m_files, &m_attributes, argv, environ);
+    }
+
+private:
+    posix_spawn_file_actions_t m_files;
+    posix_spawnattr_t m_attributes;
+    bool m_ready = false;
+};
 
 LinuxProcessRunner::LinuxProcessRunner(QObject* parent)
     : ProcessRunner(parent)
@@ -167,15 +189,20 @@ bool LinuxProcessRunner::start(const QString& program,
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
 
-    int error = 0;
-    const pid_t pid =
-        startChild(encodedPath.constData(), argv.data(), m_nullDevice, m_standardErrorFile, error);
-    if (pid < 0) {
+    // Where no process handle will tell of the program's end, SIGCHLD does: heard from before the
+    // program starts, so no end goes by unheard.
+    const bool givesHandles = systemGivesProcessHandles();
+    if (!givesHandles)
+        hearChildEnds();
+    pid_t pid = 0;
+    const int error = m_spawnSettings->spawn(pid, encodedPath.constData(), argv.data());
+    if (error != 0) {
         failStart(program, arguments, error);
         return false;
     }
     m_pid = pid;
-    watchEnd(openProcessHandle(pid));
+    if (givesHandles)
+        watchEnd(openProcessHandle(pid));
     return true;
 }
 
@@ -215,8 +242,9 @@ std::unique_ptr<ProcessRunner> LinuxProcessRunner::another() const
     return std::make_unique<LinuxProcessRunner>();
 }
 
-// One file in memory per runner, and /dev/null for the programs' input and output, both opened
-// once; the file is emptied before each start that follows a program which wrote to it.
+// One file in memory per runner, /dev/null for the programs' input and output, and the settings
+// that start programs with them, all made once; the file is emptied before each start that follows
+// a program which wrote to it.
 bool LinuxProcessRunner::prepareStandardFiles()
 {
     if (m_nullDevice < 0) {
@@ -227,7 +255,17 @@ bool LinuxProcessRunner::prepareStandardFiles()
     if (m_standardErrorFile < 0) {
         m_standardErrorFile =
             aboveStandardDescriptors(::memfd_create("standard-error", MFD_CLOEXEC));
-        return m_standardErrorFile >= 0;
+        if (m_standardErrorFile < 0)
+            return false;
+    }
+    if (!m_spawnSettings) {
+        m_spawnSettings = std::make_unique<SpawnSettings>(m_nullDevice, m_standardErrorFile);
+        if (!m_spawnSettings->isReady()) {
+            m_spawnSettings.reset();
+            errno = ENOMEM; // the only way the settings fail
+            return false;
+        }
+        return true; // a new file, empty
     }
     return !m_standardErrorWritten || (::ftruncate(m_standardErrorFile, 0) == 0 &&
                                        ::lseek(m_standardErrorFile, 0, SEEK_SET) == 0);
@@ -252,6 +290,23 @@ void LinuxProcessRunner::watchEnd(int processHandle)
         m_processHandle = processHandle;
     else
         ::close(processHandle);
+}
+
+void LinuxProcessRunner::hearChildEnds()
+{
+    if (ChildEndSignal* childEnds = ChildEndSignal::instance())
+        connect(childEnds,
+                &ChildEndSignal::childEnded,
+                this,
+                &LinuxProcessRunner::reapIfEnded,
+                Qt::UniqueConnection);
+}
+
+// Some child of this process has ended: this runner's program, perhaps.
+void LinuxProcessRunner::reapIfEnded()
+{
+    if (m_pid != 0 && m_processHandle < 0)
+        reap(WNOHANG);
 }
 
 void LinuxProcessRunner::failStart(const QString& program, const QStringList& arguments, int error)

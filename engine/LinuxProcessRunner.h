@@ -9,11 +9,12 @@
 
 namespace engine {
 
-/// The ProcessRunner of Linux. vfork starts the program without copying this process (a fork of
-/// a windowed program costs more than a small file's whole conversion), its input and output
-/// connected to /dev/null and its standard error to a file in memory, which never fills
-/// up and so never holds the program back. A process file descriptor tells when the program ends;
-/// where the system gives none, each poll asks.
+/// The ProcessRunner of Linux. posix_spawn starts the program without copying this process (a
+/// fork of a windowed program costs more than a small file's whole conversion), its input and
+/// output connected to /dev/null, its standard error to a file in memory, which never fills up and
+/// so never holds the program back, and no other descriptor of this process. A process file
+/// descriptor tells when the program ends; where the system gives none, SIGCHLD does
+/// (ChildEndSignal), and each poll asks as well.
 class LinuxProcessRunner : public ProcessRunner
 {
     Q_OBJECT
@@ -37,8 +38,12 @@ public:
     std::unique_ptr<ProcessRunner> another() const override;
 
 private:
+    class SpawnSettings;
+
     bool prepareStandardFiles();
     void watchEnd(int processHandle);
+    void hearChildEnds();
+    void reapIfEnded();
     void failStart(const QString& program, const QStringList& arguments, int error);
     bool reap(int waitOptions);
     QByteArray takeStandardError();
@@ -46,6 +51,7 @@ private:
     pid_t m_pid = 0;
     int m_nullDevice = -1;
     int m_standardErrorFile = -1;
+    std::unique_ptr<SpawnSettings> m_spawnSettings; // made with m_nullDevice, m_standardErrorFile
     bool m_standardErrorWritten = false; // by the last program: empty the file before the next
     // The running program's handle sits in the epoll set m_endEvents, which m_endWatch watches.
     int m_processHandle = -1;

@@ -1,11 +1,14 @@
 #include "fold/FoldFilter.h"
 
+#include "fold/FoldOptions.h"
+#include "fold/ReplacementFile.h"
 #include "fold/StandardStreams.h"
 #include "transformer/FileError.h"
 #include "transformer/FoldingSink.h"
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/PieceConversion.h"
+#include "transformer/PlatformFile.h"
 #include "transformer/WriteBehind.h"
 
 #include <cerrno>
@@ -13,81 +16,53 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <string_view>
-#include <vector>
+#include <string>
 
 namespace fold {
 
 namespace {
 
+namespace platform = transformer::platform;
+
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 
-constexpr const char* kUsage = "Usage: quillstrip-fold [--crlf] [FILE]...\n";
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+
+constexpr const char* kUsage = "Usage: quillstrip-fold [OPTION]... [FILE]...\n";
 
 constexpr const char* kHelp =
     "Write each FILE to standard output with accents and other diacritical marks removed,\n"
     "as plain ASCII text. With no FILE, or when FILE is -, read standard input.\n"
     "\n"
-    "  --crlf     end every line with CR LF instead of LF\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -o, --output=FILE        write to FILE instead of standard output\n"
+    "  -i, --in-place[=SUFFIX]  replace each FILE by its text; with SUFFIX, keep the\n"
+    "                           original as FILE followed by SUFFIX\n"
+    "      --crlf               end every line with CR LF instead of LF\n"
+    "  -h, --help               show this help and exit\n"
+    "  -V, --version            show the version and exit\n"
     "\n"
     "A byte-order mark selects UTF-8, UTF-16 or UTF-32; without one, each line that is\n"
     "valid UTF-8 is read as UTF-8 and any other line as Windows-1252 (or the locale's\n"
     "8-bit code page). CR LF, CR and LF each end a line. Lines are converted alone, so a\n"
-    "text cut at line ends converts piece by piece to the same result.\n"
+    "text cut at line ends converts piece by piece to the same result. Lines from a pipe\n"
+    "or a terminal are written as soon as no more input has come.\n"
     "\n"
     "Exit status: 0 when every input was converted, 1 when an input could not be read\n"
-    "or the output not written, 2 for an unknown option.\n";
-
-struct Options
-{
-    transformer::LineEnd lineEnd = transformer::LineEnd::Lf;
-    bool help = false;
-    bool version = false;
-    std::vector<const char*> inputs;
-};
-
-// Options may stand anywhere before "--"; "-" alone is standard input, not an option. Returns
-// false, after telling why, for an option it does not know.
-bool parseArguments(int argc, const char* const* argv, Options& options)
-{
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-')
-            options.inputs.push_back(argv[i]);
-        else if (argument == "--")
-            optionsEnded = true;
-        else if (argument == "--crlf")
-            options.lineEnd = transformer::LineEnd::CrLf;
-        else if (argument == "--help")
-            options.help = true;
-        else if (argument == "--version")
-            options.version = true;
-        else {
-            std::fprintf(stderr,
-                         "%s: unknown option '%s'\n%sTry '%s --help' for more information.\n",
-                         kProgramName,
-                         argv[i],
-                         kUsage,
-                         kProgramName);
-            return false;
-        }
-    }
-    if (options.inputs.empty())
-        options.inputs.push_back("-");
-    return true;
-}
+    "or an output not written, 2 for a wrong command line.\n";
 
 // Every input goes through one writer, so a failed write ends the run at the next input at the
 // latest, even when the input it belonged to failed to read.
 struct Output
 {
-    StandardOutput standard;
-    transformer::WriteBehind writer{standard};
+    explicit Output(int fd)
+        : descriptor(fd)
+    {}
+
+    DescriptorOutput descriptor;
+    transformer::WriteBehind writer{descriptor};
 };
 
 void convert(transformer::ByteSource& input, Output& out, transformer::LineEnd lineEnd)
@@ -97,32 +72,51 @@ void convert(transformer::ByteSource& input, Output& out, transformer::LineEnd l
     transformer::decodeLines(input, sink);
 }
 
+void convertNamedFile(transformer::InputFile& input, Output& out, transformer::LineEnd lineEnd)
+{
+    // The pieces write on their own, after every block of the inputs before.
+    out.writer.finish();
+    if (!transformer::convertInPieces(
+            input, out.descriptor, transformer::fallbackCodePage(), lineEnd))
+        convert(input, out, lineEnd);
+}
+
+bool isStandardInput(const char* name)
+{
+    return std::strcmp(name, "-") == 0;
+}
+
+constexpr const char* kInputIsOutput = "input file is output file";
+
 void convertInput(const char* name, Output& out, transformer::LineEnd lineEnd)
 {
-    if (std::strcmp(name, "-") == 0) {
+    if (isStandardInput(name)) {
+        if (out.descriptor.isFedBy(kStandardInput))
+            throw transformer::FileError(name, kInputIsOutput);
         StandardInput input;
         convert(input, out, lineEnd);
         return;
     }
     transformer::InputFile input(name);
-    if (out.standard.isFedBy(input.descriptor()))
-        throw transformer::FileError(name, "input file is output file");
-    // The pieces write on their own, after every block of the inputs before.
-    out.writer.finish();
-    if (!transformer::convertInPieces(
-            input, out.standard, transformer::fallbackCodePage(), lineEnd))
-        convert(input, out, lineEnd);
+    if (out.descriptor.isFedBy(input.descriptor()))
+        throw transformer::FileError(name, kInputIsOutput);
+    convertNamedFile(input, out, lineEnd);
 }
 
-void tell(const char* message)
+void tell(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, message);
+    std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+}
+
+std::string systemError(const char* path)
+{
+    return std::string(path) + ": " + std::strerror(errno);
 }
 
 // An input that cannot be read is named and skipped; the output failing ends everything.
-int convertAll(const Options& options)
+int convertAll(const FoldOptions& options, int outputFd)
 {
-    Output out;
+    Output out(outputFd);
     int status = kSuccess;
     for (const char* name : options.inputs) {
         try {
@@ -136,13 +130,92 @@ int convertAll(const Options& options)
     return status;
 }
 
+// The file of -o is emptied only once no input is known to be it: nothing is written then.
+int convertToFile(const FoldOptions& options)
+{
+    const int fd = platform::openForWriting(options.output);
+    if (fd < 0) {
+        tell(systemError(options.output));
+        return kFailure;
+    }
+    for (const char* name : options.inputs) {
+        const bool isOutput = platform::isRegularFile(fd) &&
+                              (isStandardInput(name) ? platform::isSameFile(kStandardInput, fd)
+                                                     : platform::namesFile(name, fd));
+        if (isOutput) {
+            tell(transformer::FileError(name, kInputIsOutput).what());
+            platform::closeFile(fd);
+            return kFailure;
+        }
+    }
+    if (!platform::truncateRegularFile(fd)) {
+        tell(systemError(options.output));
+        platform::closeFile(fd);
+        return kFailure;
+    }
+    const int status = convertAll(options, fd);
+    if (!platform::closeFile(fd)) {
+        tell(systemError(options.output));
+        return kFailure;
+    }
+    return status;
+}
+
+void replaceByItsText(const char* name, const FoldOptions& options)
+{
+    ReplacementFile replacement(name);
+    {
+        transformer::InputFile input(name);
+        Output out(replacement.descriptor());
+        convertNamedFile(input, out, options.lineEnd);
+        out.writer.finish();
+    }
+    replacement.commit(*options.inPlaceSuffix);
+}
+
+// Each file is converted into a new file beside it, which then takes its place: a file that fails
+// is named and stays as it was, and the others are still converted.
+int convertInPlace(const FoldOptions& options)
+{
+    int status = kSuccess;
+    for (const char* name : options.inputs) {
+        try {
+            replaceByItsText(name, options);
+        } catch (const transformer::FileError& error) {
+            tell(error.what());
+            status = kFailure;
+        } catch (const OutputError& error) {
+            tell(std::string(name) + ": " + error.what());
+            status = kFailure;
+        }
+    }
+    return status;
+}
+
+int convertAsAsked(const FoldOptions& options)
+{
+    if (options.inPlaceSuffix)
+        return convertInPlace(options);
+    if (options.output != nullptr)
+        return convertToFile(options);
+    return convertAll(options, kStandardOutput);
+}
+
 } // namespace
 
 int runFoldFilter(int argc, const char* const* argv)
 {
-    Options options;
-    if (!parseArguments(argc, argv, options))
+    FoldOptions options;
+    const std::string error = parseFoldOptions(argc, argv, options);
+    if (!error.empty()) {
+        std::fprintf(stderr,
+                     "%s: %s\n%sTry '%s --help' for more information.\n",
+                     kProgramName,
+                     error.c_str(),
+                     kUsage,
+                     kProgramName);
         return kUsageError;
+    }
     if (options.help) {
         std::printf("%s%s", kUsage, kHelp);
         return kSuccess;
@@ -152,11 +225,10 @@ int runFoldFilter(int argc, const char* const* argv)
         return kSuccess;
     }
     try {
-        return convertAll(options);
+        return convertAsAsked(options);
     } catch (const OutputError& error) {
-        // The reader went away (a pipe to head, say): end without a word, as cat does.
-        if (error.error() != EPIPE)
-            tell(error.what());
+        // Also a reader gone away (a pipe to head, say) where SIGPIPE is ignored, as cat says it.
+        tell(error.what());
         return kFailure;
     } catch (const std::bad_alloc&) {
         tell("out of memory");

@@ -14,11 +14,11 @@ namespace platform = transformer::platform;
 namespace {
 
 constexpr int kInput = 0;
-constexpr int kOutput = 1;
 
 } // namespace
 
 StandardInput::StandardInput()
+    : m_arrivesOverTime(!platform::isRegularFile(kInput))
 {
     platform::useBinaryMode(kInput);
 }
@@ -36,20 +36,21 @@ OutputError::OutputError(int error)
     , m_error(error)
 {}
 
-StandardOutput::StandardOutput()
+DescriptorOutput::DescriptorOutput(int fd)
+    : m_fd(fd)
 {
-    platform::useBinaryMode(kOutput);
+    platform::useBinaryMode(m_fd);
 }
 
-void StandardOutput::write(const char* data, std::size_t size)
+void DescriptorOutput::write(const char* data, std::size_t size)
 {
-    if (!platform::writeAll(kOutput, data, size))
+    if (!platform::writeAll(m_fd, data, size))
         throw OutputError(errno);
 }
 
-bool StandardOutput::isFedBy(int fd) const
+bool DescriptorOutput::isFedBy(int fd) const
 {
-    return platform::isRegularFile(kOutput) && platform::isSameFile(fd, kOutput);
+    return platform::isRegularFile(m_fd) && platform::isSameFile(fd, m_fd);
 }
 
 } // namespace fold

@@ -15,6 +15,11 @@ public:
     StandardInput();
 
     std::size_t read(char* buffer, std::size_t size) override;
+
+    bool arrivesOverTime() const override { return m_arrivesOverTime; }
+
+private:
+    bool m_arrivesOverTime;
 };
 
 // Standard output could not be written: nothing more can reach the reader, so the filter ends.
@@ -29,16 +34,20 @@ private:
     int m_error;
 };
 
-// Standard output as raw bytes; a failed write throws OutputError.
-class StandardOutput : public transformer::ByteSink
+// Raw bytes written to a descriptor: standard output, or the file of -o or -i. A failed write
+// throws OutputError.
+class DescriptorOutput : public transformer::ByteSink
 {
 public:
-    StandardOutput();
+    explicit DescriptorOutput(int fd);
 
     void write(const char* data, std::size_t size) override;
-    // True when fd reads the very regular file that standard output appends to: copying it would
-    // never reach its end.
+    // True when fd reads the very regular file that this output writes: copying it would never
+    // reach its end.
     bool isFedBy(int fd) const;
+
+private:
+    int m_fd;
 };
 
 } // namespace fold

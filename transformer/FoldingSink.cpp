@@ -167,6 +167,11 @@ void FoldingSink::lineBreak(LineBreak)
     m_used += m_lineEndLength;
 }
 
+void FoldingSink::inputPaused()
+{
+    flush();
+}
+
 void FoldingSink::finish(bool lastLineOpen)
 {
     if (lastLineOpen)

@@ -36,6 +36,7 @@ public:
     void eightBit(std::string_view bytes) override;
     void codePoint(char32_t character) override;
     void lineBreak(LineBreak kind) override;
+    void inputPaused() override;
     void finish(bool lastLineOpen) override;
 
 private:

@@ -45,6 +45,16 @@ const ByteOrderMark* markOf(std::string_view start)
     return nullptr;
 }
 
+// True when start, cut short by a pause in the input, may still grow into a longer mark.
+bool mayGrowIntoMark(std::string_view start)
+{
+    for (const ByteOrderMark& mark : kMarks) {
+        if (mark.bytes.size() > start.size() && mark.bytes.starts_with(start))
+            return true;
+    }
+    return false;
+}
+
 // Finds line ends with memchr, which is fast on long stretches; the next CR and the next LF are
 // remembered, so text with only one kind of line end is not searched again for the other.
 class LineEndFinder
@@ -88,11 +98,14 @@ public:
         , m_sink(sink)
         , m_capacity(buffer.capacity())
         , m_buffer(buffer.data())
+        , m_arrivesOverTime(source.arrivesOverTime())
     {}
 
     void run()
     {
-        refill();
+        do
+            refill();
+        while (!m_eof && m_end < m_capacity && mayGrowIntoMark({m_buffer, m_end}));
         decode(takeByteOrderMark(), false);
     }
 
@@ -129,18 +142,24 @@ private:
         m_sink.finish(m_lineOpen && !endsInLine);
     }
 
-    // Moves what is left to the front and reads until the buffer is full or the input ends.
+    // Moves what is left to the front and reads until the buffer is full or the input ends, or,
+    // from a source whose bytes arrive over time, until a read finds less than it asked: the lines
+    // read so far are then decoded, and handed on before the next read waits for more.
     void refill()
     {
+        if (m_paused)
+            m_sink.inputPaused();
+        m_paused = false;
         const std::size_t rest = m_end - m_begin;
         if (rest > 0 && m_begin > 0)
             std::memmove(m_buffer, m_buffer + m_begin, rest);
         m_begin = 0;
         m_end = rest;
-        while (!m_eof && m_end < m_capacity) {
-            const std::size_t count = m_source.read(m_buffer + m_end, m_capacity - m_end);
-            if (count == 0)
-                m_eof = true;
+        while (!m_eof && !m_paused && m_end < m_capacity) {
+            const std::size_t asked = m_capacity - m_end;
+            const std::size_t count = m_source.read(m_buffer + m_end, asked);
+            m_eof = count == 0;
+            m_paused = m_arrivesOverTime && count < asked;
             m_end += count;
         }
         m_lineEnds.reset(m_buffer + m_end);
@@ -302,7 +321,9 @@ private:
     char* const m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    const bool m_arrivesOverTime;
     bool m_eof = false;
+    bool m_paused = false;
     bool m_pendingCr = false;
     bool m_lineOpen = false;
     char32_t m_highSurrogate = 0;

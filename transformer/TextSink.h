@@ -37,6 +37,10 @@ public:
     // One character of a UTF-16 or UTF-32 text (U+FFFD for a malformed unit).
     virtual void codePoint(char32_t character) = 0;
     virtual void lineBreak(LineBreak kind) = 0;
+
+    // The input has nothing more for the moment: a sink that holds output back writes it now.
+    virtual void inputPaused() {}
+
     // The end of the text; lastLineOpen tells that the last line had no line break.
     virtual void finish(bool lastLineOpen) = 0;
 };

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!windows.form2());
 
         form1.PushButton10->click();
-        batch::Form2* form2 = windows.form2();
+        batchwin::Form2* form2 = windows.form2();
         QVERIFY(form2);
         QVERIFY(form2->isVisible());
         QVERIFY(form1.isHidden());
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
         form1.PushButton10->click();
-        batch::Form2* form2 = windows.form2();
+        batchwin::Form2* form2 = windows.form2();
         QVERIFY(QTest::qWaitForWindowExposed(form2));
         QCOMPARE(form2->frameGeometry().topLeft(), QPoint(40, 30));
 
@@ -164,7 +164,7 @@ private slots:
         app::ProgramWindows windows(m_ui, m_settings, m_runner, m_batchRunner, m_appFolder.path());
         windows.startWithFiles(batch::admitCommandLinePaths(arguments, nativeFolder));
 
-        batch::Form2* form2 = windows.form2();
+        batchwin::Form2* form2 = windows.form2();
         QVERIFY(form2 && form2->isVisible());
         QVERIFY(windows.form1().isHidden());
         QStringList entries;

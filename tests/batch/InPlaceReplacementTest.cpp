@@ -184,3 +184,21 @@ TEST(InPlaceReplacement, LongestNameStillGetsATemporaryFileBeside)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(target).fileName()});
 }
+
+// A new result gets what a file created under its name would get, and never takes the name of a
+// file that appeared there meanwhile.
+TEST(InPlaceReplacement, ANewResultTakesOnlyAFreeName)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("result.txt"));
+    const QString converted = createTempFileBeside(target);
+    const mode_t mask = ::umask(022);
+    batch::placeConverted(converted, target);
+    ::umask(mask);
+    EXPECT_FALSE(QFile::exists(converted));
+    EXPECT_EQ(statusOf(target).st_mode & 07777, mode_t(0644));
+
+    const QString second = createTempFileBeside(target);
+    EXPECT_THROW(batch::placeConverted(second, target), common::AppError);
+    EXPECT_TRUE(QFile::exists(second));
+}

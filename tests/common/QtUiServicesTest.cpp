@@ -52,6 +52,7 @@ private slots:
     void messageBoxShowsWindowsLineBreaks();
     void messageBoxTitleDefaultsToTheApplicationTitle();
     void messageBoxWithoutIconKeepsNoIconColumn();
+    void choiceBoxShowsItsButtonsAndDetails();
     void messageTextReachesTheLabelAsWritten();
     void inputBoxReturnsTheAnswerOrNothing();
     void openFileDialogReturnsTheChosenFiles();
@@ -151,6 +152,37 @@ void QtUiServicesTest::messageBoxWithoutIconKeepsNoIconColumn()
     QVERIFY(!iconShown);
     // Wide enough for the title bar's icon, title and buttons.
     QVERIFY(width >= QFontMetrics(QApplication::font()).height() * 6);
+}
+
+// The buttons in the order given, the first the default; the details behind their own button;
+// Escape gives the last button.
+void QtUiServicesTest::choiceBoxShowsItsButtonsAndDetails()
+{
+    QStringList captions;
+    QString details;
+    QString defaultCaption;
+    whenModalShows([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        for (QAbstractButton* button : box->buttons())
+            captions.append(button->text());
+        details = box->detailedText();
+        defaultCaption = box->defaultButton()->text();
+        box->buttons().at(captions.indexOf(QStringLiteral("Keep both")))->click();
+    });
+    QtUiServices ui;
+    const QStringList buttons{
+        QStringLiteral("Replace"), QStringLiteral("Keep both"), QStringLiteral("Cancel")};
+    QCOMPARE(
+        ui.choiceBox(QStringLiteral("Clash"), buttons, QStringLiteral("a\nb"), MessageIcon::None),
+        1);
+    QCOMPARE(details, QStringLiteral("a\nb"));
+    QCOMPARE(defaultCaption, QStringLiteral("Replace"));
+    for (const QString& caption : buttons)
+        QVERIFY(captions.contains(caption));
+
+    whenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QCOMPARE(ui.choiceBox(QStringLiteral("Clash"), buttons, {}, MessageIcon::Warning), 2);
 }
 
 // The label, and through it a screen reader, gets no line break the text does not hold; the

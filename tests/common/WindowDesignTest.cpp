@@ -53,7 +53,8 @@ private slots:
         frame->setGeometry(0, 100, 300, 100);
         auto* button = new QPushButton(&window);
         button->setGeometry(10, 10, 100, 30);
-        auto* hover = new common::HoverPointer(window, ui);
+        bool busy = false;
+        auto* hover = new common::HoverPointer(window, ui, [&busy] { return busy; });
         for (QWidget* surface :
              {&window, static_cast<QWidget*>(frame), static_cast<QWidget*>(button)})
             hover->watch(surface);
@@ -67,8 +68,11 @@ private slots:
         moveMouse(&window, {200, 50});
         QCOMPARE(ui.pointer(&window), Pointer::Default);
 
-        ui.setPointer(&window, Pointer::Busy);
+        // The flag decides, not the pointer a command happens to show.
+        busy = true;
         moveMouse(button, {5, 5});
+        QCOMPARE(ui.pointer(&window), Pointer::Default);
+        ui.setPointer(&window, Pointer::Busy);
         moveMouse(&window, {200, 50});
         QCOMPARE(ui.pointer(&window), Pointer::Busy);
     }

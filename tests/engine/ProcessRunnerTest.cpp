@@ -1,5 +1,6 @@
 #include "engine/QProcessRunner.h"
 #include "engine/RunAndWait.h"
+#include "engine/RunnerPool.h"
 #include "engine/SystemProcessRunner.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
@@ -192,20 +194,47 @@ TEST(SystemProcessRunner, TheProgramStartsWithNoSignalIgnoredOrBlocked)
     sigset_t callerMask;
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &callerMask), 0);
 
+    // The C library keeps the signals below SIGRTMIN for itself: the started program's own C
+    // library sets them up, whatever it finds.
+    quint64 libraryOwn = 0;
+    for (int signal = 32; signal < SIGRTMIN; ++signal)
+        libraryOwn |= quint64(1) << (signal - 1);
+
     engine::SystemProcessRunner runner;
     // Built-in commands only: a program the shell started could read the shell's mask while the
     // shell still blocks signals around that very start.
-    const qint32 status = runShell(runner,
-                                   QStringLiteral("while read -r name value; do"
-                                                  "  case $name in SigIgn:|SigBlk:)"
-                                                  "    case $value in *[!0]*) exit 1;; esac;;"
-                                                  "  esac;"
-                                                  "done < /proc/$$/status"));
+    const qint32 status =
+        runShell(runner,
+                 QStringLiteral("while read -r name value; do"
+                                "  case $name in SigIgn:|SigBlk:)"
+                                "    if [ $((0x$value & ~$1)) -ne 0 ]; then echo $name $value >&2;"
+                                "      exit 1; fi;;"
+                                "  esac;"
+                                "done < /proc/$$/status"),
+                 {QString::number(libraryOwn)});
 
     ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     ::sigaction(SIGTERM, &callerTerm, nullptr);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 0) << runner.standardErrorText().toStdString();
 }
+
+#ifdef Q_OS_LINUX
+// The program holds the standard three descriptors and nothing else of this process, not even one
+// this process left open across exec by mistake.
+TEST(SystemProcessRunner, TheProgramSeesOnlyTheStandardDescriptors)
+{
+    const int leaking = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC, on purpose
+    ASSERT_GT(leaking, STDERR_FILENO);
+
+    engine::SystemProcessRunner runner;
+    // The shell lists its own descriptors; the listing's directory takes the lowest free number.
+    const qint32 status = runShell(runner, QStringLiteral("cd /proc/self/fd && echo * >&2"));
+
+    ::close(leaking);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runner.standardErrorText().toStdString(), "0 1 2 3");
+}
+#endif
 
 // With this process's standard input closed, the runner's own files may take its number: the
 // program must still read from /dev/null and write its errors where the runner reads them.
@@ -230,19 +259,40 @@ TYPED_TEST(RealRunner, StartsWellWhenThisProcessHasNoStandardInput)
 }
 
 #ifdef Q_OS_LINUX
-// Without process handles the runner finds the end at its polls; the wait still returns the
-// program's status and errors. The refusal cannot be undone, so it runs in a process of its own.
-TEST(SystemProcessRunnerDeathTest, FindsTheEndByPollingWhereProcessHandlesAreRefused)
+// Runs programs through runners polled once a day, so a wait that ends at all ended because it was
+// told: one runner alone and a pool of two side by side. Each must return its program's status and
+// errors, and the pool must count no poll. Returns the exit code for a death test.
+int exitCodeOfRunsTold()
+{
+    DailyPolled<engine::SystemProcessRunner> alone;
+    const bool aloneTold = runShell(alone, QStringLiteral("echo gone >&2; exit 3")) == 3 &&
+                           alone.standardErrorText() == QStringLiteral("gone");
+
+    DailyPolled<engine::SystemProcessRunner> first;
+    engine::RunnerPool pool(first, 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        const QString script = QStringLiteral("exit %1").arg(4 + slot);
+        if (!pool.start(slot, Shell, {QStringLiteral("-c"), script}, 0))
+            return 2;
+    }
+    while (!pool.isIdle())
+        pool.wait();
+    const bool poolTold =
+        pool.polls() == 0 && pool.runner(0).exitStatus() == 4 && pool.runner(1).exitStatus() == 5;
+    return aloneTold && poolTold ? 0 : 1;
+}
+
+// Without process handles SIGCHLD tells the runners of each end at once. The refusal cannot be
+// undone, so it runs in a process of its own, which an alarm ends should a wait never end.
+TEST(SystemProcessRunnerDeathTest, IsToldOfEndsAtOnceWhereProcessHandlesAreRefused)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            ::alarm(30);
             if (!refuseProcessHandles())
-                std::_Exit(2);
-            engine::SystemProcessRunner runner;
-            const bool ended = runShell(runner, QStringLiteral("echo gone >&2; exit 3")) == 3 &&
-                               runner.standardErrorText() == QStringLiteral("gone");
-            std::_Exit(ended ? 0 : 1);
+                std::_Exit(3);
+            std::_Exit(exitCodeOfRunsTold());
         },
         ::testing::ExitedWithCode(0),
         "");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -7,11 +8,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <poll.h>
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,8 +154,13 @@ protected:
     fs::path m_dir;
 };
 
-const std::string kUsageError = "Usage: quillstrip-fold [--crlf] [FILE]...\n"
+const std::string kUsageError = "Usage: quillstrip-fold [OPTION]... [FILE]...\n"
                                 "Try 'quillstrip-fold --help' for more information.\n";
+
+std::string usageError(const std::string& why)
+{
+    return "quillstrip-fold: " + why + "\n" + kUsageError;
+}
 
 } // namespace
 
@@ -200,12 +210,30 @@ TEST_F(FoldFilter, ConvertsItsInputsInTurn)
         {"an unknown long option",
          {"--lf", path("one.txt")},
          "",
-         "quillstrip-fold: unknown option '--lf'\n" + kUsageError,
+         usageError("unknown option '--lf'"),
          2},
-        {"an unknown short option",
-         {"-c"},
+        {"an unknown short option", {"-c"}, "", usageError("unknown option '-c'"), 2},
+        {"an unknown short option joined to a known one",
+         {"-Vc"},
          "",
-         "quillstrip-fold: unknown option '-c'\n" + kUsageError,
+         usageError("unknown option '-c'"),
+         2},
+        {"a value for an option that takes none",
+         {"--crlf=yes"},
+         "",
+         usageError("option '--crlf' takes no value"),
+         2},
+        {"-o without its file", {"-o"}, "", usageError("option '-o' needs a value"), 2},
+        {"-i without a file", {"-i.bak"}, "", usageError("option '-i' needs a FILE to replace"), 2},
+        {"-i on standard input",
+         {"-i", path("one.txt"), "-"},
+         "",
+         usageError("option '-i' cannot replace standard input"),
+         2},
+        {"-i with -o",
+         {"-i", "-o", path("out.txt"), path("one.txt")},
+         "",
+         usageError("options '-i' and '-o' cannot be used together"),
          2},
     };
     for (const Case& c : cases) {
@@ -219,15 +247,28 @@ TEST_F(FoldFilter, ConvertsItsInputsInTurn)
 
 TEST_F(FoldFilter, HelpAndVersionReadNothing)
 {
-    const RunResult help = run({"--help", path("missing.txt")});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quillstrip-fold [--crlf] [FILE]...\n")) << help.out;
-    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const RunResult help = run({option, path("missing.txt")});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage: quillstrip-fold [OPTION]... [FILE]...\n"))
+            << help.out;
+        for (const char* named : {"-o, --output=FILE",
+                                  "-i, --in-place[=SUFFIX]",
+                                  "--crlf",
+                                  "-h, --help",
+                                  "-V, --version"})
+            EXPECT_NE(help.out.find(named), std::string::npos) << named;
+        EXPECT_EQ(help.err, "");
+    }
 
-    const RunResult version = run({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "quillstrip-fold (Quillstrip) " QUILLSTRIP_VERSION "\n");
-    EXPECT_EQ(version.err, "");
+    for (const char* option : {"--version", "-V"}) {
+        SCOPED_TRACE(option);
+        const RunResult version = run({option});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "quillstrip-fold (Quillstrip) " QUILLSTRIP_VERSION "\n");
+        EXPECT_EQ(version.err, "");
+    }
 }
 
 // The same library under both programs: --crlf writes the transformer's bytes, and the default
@@ -260,24 +301,225 @@ TEST_F(FoldFilter, WritesTheTransformersTextOverTheCorpus)
     }
 }
 
-// Output appended to one of its own inputs would never reach that input's end.
+// Output appended to one of its own inputs would never reach that input's end: such an input is
+// named and skipped, standard input as a named file, and the other inputs are still converted.
 TEST_F(FoldFilter, RefusesAnInputThatIsItsOutput)
 {
-    writeFile(path("log.txt"), "caf\xC3\xA9\n");
-    Spawn program({FOLD_PATH, path("log.txt")});
-    program.open(1, path("log.txt"), O_WRONLY | O_APPEND);
-    program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
-    RunResult result;
-    Spawn::finish(program.start(), result);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(readFile(path(".stderr")),
-              "quillstrip-fold: " + path("log.txt") + ": input file is output file\n");
-    EXPECT_EQ(readFile(path("log.txt")), "caf\xC3\xA9\n");
+    const std::string log = path("log.txt");
+    const std::string refused = ": input file is output file\n";
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expectedErr;
+        std::string expectedLog;
+    };
+
+    const Case cases[] = {
+        {"a named file", {log, path("other.txt")}, "quillstrip-fold: " + log + refused, "naive\n"},
+        {"standard input", {"-", path("other.txt")}, "quillstrip-fold: -" + refused, "naive\n"},
+        {"standard input by default", {}, "quillstrip-fold: -" + refused, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(log, "caf\xC3\xA9\n");
+        writeFile(path("other.txt"), "na\xEFve\n");
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), FOLD_PATH);
+        Spawn program(std::move(args));
+        program.open(0, log, O_RDONLY);
+        program.open(1, log, O_WRONLY | O_APPEND);
+        program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+        RunResult result;
+        Spawn::finish(program.start(), result);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(readFile(path(".stderr")), c.expectedErr);
+        EXPECT_EQ(readFile(log), "caf\xC3\xA9\n" + c.expectedLog);
+    }
 }
 
-// A reader that stops early (head) ends the filter without a word: by SIGPIPE as cat, or, where
-// the caller ignores that signal, with status 1.
-TEST_F(FoldFilter, ClosedPipeEndsItQuietly)
+// -o FILE writes there, emptying FILE first, but never when an input is FILE itself.
+TEST_F(FoldFilter, WritesToTheFileOfOptionO)
+{
+    const std::string out = path("out.txt");
+    const std::string older = "an older and longer text\n";
+    const std::string refused = ": input file is output file\n";
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;
+        std::string expectedFile;
+        std::string expectedErr;
+        int expectedStatus;
+    };
+
+    const Case cases[] = {
+        {"-o and its file apart", {"-o", out, path("one.txt")}, out, "cafe\n", "", 0},
+        {"-o with its file joined", {"-o" + out, path("one.txt")}, out, "cafe\n", "", 0},
+        {"the long form", {path("one.txt"), "--output=" + out}, out, "cafe\n", "", 0},
+        {"a named input that is the file",
+         {"-o", out, path("one.txt"), out},
+         out,
+         older,
+         "quillstrip-fold: " + out + refused,
+         1},
+        {"standard input that is the file",
+         {"-o", path(".stdin"), path("one.txt"), "-"},
+         path(".stdin"),
+         older,
+         "quillstrip-fold: -" + refused,
+         1},
+    };
+    writeFile(path("one.txt"), "caf\xC3\xA9\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(out, older);
+        const RunResult result = run(c.args, older);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.expectedErr);
+        EXPECT_EQ(result.status, c.expectedStatus);
+        EXPECT_EQ(readFile(c.file), c.expectedFile);
+    }
+}
+
+// -i puts each file's text in its place with the file's mode and group, and with a suffix keeps
+// the original under it. A file that cannot be replaced is named and left as it was, and no new
+// file stays behind.
+TEST_F(FoldFilter, ReplacesFilesInPlace)
+{
+    const std::string original = "caf\xC3\xA9\r\n";
+    const fs::path folder = path("files");
+    const std::string file = (folder / "a.txt").string();
+    const std::string link = (folder / "link.txt").string();
+    const std::string subfolder = (folder / "sub").string();
+    const std::string missing = (folder / "missing.txt").string();
+    const std::string notRegular = ": not a regular file\n";
+    const std::string expectedErr = "quillstrip-fold: " + link + notRegular +
+                                    "quillstrip-fold: " + subfolder + notRegular +
+                                    "quillstrip-fold: " + missing + ": No such file or directory\n";
+
+    struct Case
+    {
+        const char* option;
+        std::string backup; // empty for none
+    };
+
+    const Case cases[] = {{"-i", ""}, {"-i.orig", "a.txt.orig"}, {"--in-place=~", "a.txt~"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        fs::remove_all(folder);
+        fs::create_directories(subfolder);
+        writeFile(file, original);
+        fs::create_symlink("a.txt", link);
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        // Another group where the test may give one (as root); else the group stays the user's.
+        const bool otherGroup = ::chown(file.c_str(), -1, 4321) == 0;
+
+        const RunResult result = run({c.option, link, file, subfolder, missing});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, expectedErr);
+
+        EXPECT_EQ(readFile(file), "cafe\n");
+        struct stat status;
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        if (otherGroup) {
+            EXPECT_EQ(status.st_gid, 4321u);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expectedNames = {"a.txt", "link.txt", "sub"};
+        if (!c.backup.empty()) {
+            expectedNames.insert(expectedNames.begin() + 1, c.backup);
+            EXPECT_EQ(readFile(folder / c.backup), original);
+        }
+        EXPECT_EQ(names, expectedNames);
+    }
+}
+
+// A replacement that cannot be written whole (here: a file size limit) leaves the original as it
+// was, and no new file beside it.
+TEST_F(FoldFilter, FailedReplacementLeavesTheFileAsItWas)
+{
+    fs::create_directory(path("files"));
+    const std::string file = path("files/a.txt");
+    const std::string original(100'000, 'x');
+    writeFile(file, original);
+    Spawn program({FOLD_PATH, "-i.orig", file});
+    program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    // Limits and ignored signals pass to the child: a write past the limit then fails with EFBIG.
+    rlimit previousLimit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit limit = previousLimit;
+    limit.rlim_cur = 4096;
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const pid_t pid = program.start();
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousSignal);
+    RunResult result;
+    Spawn::finish(pid, result);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(readFile(path(".stderr")),
+              "quillstrip-fold: " + file + ": write error: File too large\n");
+    EXPECT_TRUE(readFile(file) == original);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path("files")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
+}
+
+// Lines from a pipe come out while the writer still holds it open, as tail -f feeds them.
+TEST_F(FoldFilter, WritesLinesAsTheyArrive)
+{
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    Spawn program({FOLD_PATH});
+    program.useDescriptor(0, input[0]);
+    program.useDescriptor(1, output[1]);
+    program.open(2, path(".stderr"), O_WRONLY | O_CREAT | O_TRUNC);
+    const pid_t pid = program.start();
+    ::close(input[0]);
+    ::close(output[1]);
+
+    for (const auto& [line, expected] :
+         {std::pair<std::string, std::string>{"caf\xC3\xA9\n", "cafe\n"},
+          {"na\xEFve\r\n", "naive\n"}}) {
+        ASSERT_EQ(::write(input[1], line.data(), line.size()), ssize_t(line.size()));
+        std::string received;
+        while (received.size() < expected.size()) {
+            // Only a guard against a filter that holds its lines back: the line comes at once.
+            pollfd readable{output[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&readable, 1, 60'000), 1) << "still waiting for " << expected;
+            char buffer[64];
+            const ssize_t count = ::read(output[0], buffer, sizeof buffer);
+            ASSERT_GT(count, 0);
+            received.append(buffer, std::size_t(count));
+        }
+        EXPECT_EQ(received, expected);
+    }
+    ::close(input[1]);
+    char rest;
+    EXPECT_EQ(::read(output[0], &rest, 1), 0);
+    ::close(output[0]);
+    RunResult result;
+    Spawn::finish(pid, result);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(readFile(path(".stderr")), "");
+}
+
+// A reader that stops early (head) ends the filter as it ends cat: by SIGPIPE, or, where the
+// caller ignores that signal, with a write error and status 1.
+TEST_F(FoldFilter, ClosedPipeEndsItAsItEndsCat)
 {
     writeFile(path("big.txt"), std::string(1 << 16, 'x') + std::string(4 << 20, '\n'));
     for (const bool ignoreSigpipe : {false, true}) {
@@ -299,10 +541,12 @@ TEST_F(FoldFilter, ClosedPipeEndsItQuietly)
         ::close(pipeEnds[0]);
         RunResult result;
         Spawn::finish(pid, result);
-        EXPECT_EQ(readFile(path(".stderr")), "");
-        if (ignoreSigpipe)
+        if (ignoreSigpipe) {
             EXPECT_EQ(result.status, 1);
-        else
+            EXPECT_EQ(readFile(path(".stderr")), "quillstrip-fold: write error: Broken pipe\n");
+        } else {
             EXPECT_EQ(result.signal, SIGPIPE);
+            EXPECT_EQ(readFile(path(".stderr")), "");
+        }
     }
 }

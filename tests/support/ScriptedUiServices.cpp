@@ -61,7 +61,13 @@ ScriptedUiServices::ScriptedUiServices()
 
 ScriptedUiServices& ScriptedUiServices::answerMessageBox(MessageAnswer answer)
 {
-    m_answers.push_back({QStringLiteral("messageBox"), answer, false, {}, {}});
+    m_answers.push_back({QStringLiteral("messageBox"), answer, false, {}, {}, 0});
+    return *this;
+}
+
+ScriptedUiServices& ScriptedUiServices::answerChoiceBox(int button)
+{
+    m_answers.push_back({QStringLiteral("choiceBox"), MessageAnswer::Ok, false, {}, {}, button});
     return *this;
 }
 
@@ -71,28 +77,29 @@ ScriptedUiServices& ScriptedUiServices::answerInputBox(std::optional<QString> an
                          MessageAnswer::Ok,
                          !answer.has_value(),
                          std::move(answer).value_or(QString()),
-                         {}});
+                         {},
+                         0});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerOpenFileDialog(QStringList paths)
 {
     m_answers.push_back(
-        {QStringLiteral("openFileDialog"), MessageAnswer::Ok, false, {}, std::move(paths)});
+        {QStringLiteral("openFileDialog"), MessageAnswer::Ok, false, {}, std::move(paths), 0});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerSaveFileDialog(QString path)
 {
     m_answers.push_back(
-        {QStringLiteral("saveFileDialog"), MessageAnswer::Ok, false, std::move(path), {}});
+        {QStringLiteral("saveFileDialog"), MessageAnswer::Ok, false, std::move(path), {}, 0});
     return *this;
 }
 
 ScriptedUiServices& ScriptedUiServices::answerPickFolder(QString folder)
 {
     m_answers.push_back(
-        {QStringLiteral("pickFolder"), MessageAnswer::Ok, false, std::move(folder), {}});
+        {QStringLiteral("pickFolder"), MessageAnswer::Ok, false, std::move(folder), {}, 0});
     return *this;
 }
 
@@ -123,8 +130,10 @@ QList<UiCall> ScriptedUiServices::callsTo(const QString& method) const
 QStringList ScriptedUiServices::messageTexts() const
 {
     QStringList texts;
-    for (const UiCall& call : callsTo(QStringLiteral("messageBox")))
-        texts.append(call.arguments.value(0));
+    for (const UiCall& call : m_calls) {
+        if (call.method == QLatin1String("messageBox") || call.method == QLatin1String("choiceBox"))
+            texts.append(call.arguments.value(0));
+    }
     return texts;
 }
 
@@ -162,6 +171,21 @@ MessageAnswer ScriptedUiServices::messageBox(const QString& text,
          buttonsName(buttons)});
     const auto answer = takeAnswer(QStringLiteral("messageBox"));
     return answer ? answer->button : common::cancellingAnswer(buttons);
+}
+
+int ScriptedUiServices::choiceBox(const QString& text,
+                                  const QStringList& buttons,
+                                  const QString& details,
+                                  common::MessageIcon icon)
+{
+    log(QStringLiteral("choiceBox"),
+        {text, buttons.join(QLatin1Char('|')), details, iconName(icon)});
+    if (!m_answers.empty() && m_answers.front().method == QLatin1String("messageBox")) {
+        m_answers.pop_front();
+        return 0;
+    }
+    const auto answer = takeAnswer(QStringLiteral("choiceBox"));
+    return answer ? answer->choice : int(buttons.size()) - 1;
 }
 
 std::optional<QString> ScriptedUiServices::inputBox(const QString& prompt,

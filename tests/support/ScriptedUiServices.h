@@ -15,6 +15,7 @@ namespace testsupport {
 
 // One call of the platform services, in the order made. The arguments per method:
 //   messageBox: text, title (the application title when none was given), icon, buttons
+//   choiceBox: text, the button captions joined by "|", details, icon
 //   inputBox: prompt, title, proposed answer
 //   openFileDialog, saveFileDialog: title, filter, flags (hex, "0x280201"), file name
 //   pickFolder: caption, start folder
@@ -38,7 +39,9 @@ public:
     ScriptedUiServices();
 
     // The script. Each answer is taken by the next call of its kind; kinds must come in order.
+    // A choice box also takes a message-box answer, as its first (default) button.
     ScriptedUiServices& answerMessageBox(common::MessageAnswer answer = common::MessageAnswer::Ok);
+    ScriptedUiServices& answerChoiceBox(int button);
     ScriptedUiServices& answerInputBox(std::optional<QString> answer);
     ScriptedUiServices& answerOpenFileDialog(QStringList paths);
     ScriptedUiServices& answerSaveFileDialog(QString path);
@@ -66,7 +69,7 @@ public:
     const QList<UiCall>& calls() const { return m_calls; }
 
     QList<UiCall> callsTo(const QString& method) const;
-    // The texts of the message boxes shown, in order.
+    // The texts of the message boxes and choice boxes shown, in order.
     QStringList messageTexts() const;
 
     void clearLog() { m_calls.clear(); }
@@ -75,6 +78,10 @@ public:
                                      common::MessageButtons buttons = common::MessageButtons::Ok,
                                      common::MessageIcon icon = common::MessageIcon::None,
                                      const QString& title = {}) override;
+    int choiceBox(const QString& text,
+                  const QStringList& buttons,
+                  const QString& details = {},
+                  common::MessageIcon icon = common::MessageIcon::None) override;
     std::optional<QString> inputBox(const QString& prompt,
                                     const QString& title = {},
                                     const QString& proposedAnswer = {}) override;
@@ -106,6 +113,7 @@ private:
         bool cancelled = false; // input box
         QString text;           // input box, save dialog, folder picker
         QStringList paths;      // open dialog
+        int choice = 0;         // choice box
     };
 
     std::optional<Answer> takeAnswer(const QString& method);

@@ -9,8 +9,9 @@
 namespace testsupport {
 
 // An empty home folder of the test's own, with its config folder inside, while this object lives:
-// HOME and XDG_CONFIG_HOME name them, and are set back as they were afterwards. So the desktop,
-// documents and user-dirs.dirs a test sees are the ones it makes.
+// HOME and XDG_CONFIG_HOME name them, XDG_DATA_HOME is unset (so the data folder and its trash are
+// the home's own), and all are set back as they were afterwards. So the desktop, documents,
+// trash and user-dirs.dirs a test sees are the ones it makes.
 class TemporaryHome
 {
 public:
@@ -18,6 +19,7 @@ public:
     {
         qputenv("HOME", QFile::encodeName(path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder()));
+        qunsetenv("XDG_DATA_HOME");
     }
 
     TemporaryHome(const TemporaryHome&) = delete;
@@ -45,6 +47,7 @@ public:
 private:
     RestoredVariable m_home{"HOME"};
     RestoredVariable m_config{"XDG_CONFIG_HOME"};
+    RestoredVariable m_data{"XDG_DATA_HOME"};
     QTemporaryDir m_folder;
 };
 

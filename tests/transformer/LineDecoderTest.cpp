@@ -3,8 +3,10 @@
 #include "transformer/MemorySource.h"
 #include "transformer/Utf8.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,8 @@ public:
                                                       : "/lf";
     }
 
+    void inputPaused() override { m_log += "~"; }
+
     void finish(bool lastLineOpen) override { m_log += lastLineOpen ? "|open" : "|closed"; }
 
     const std::string& log() const { return m_log; }
@@ -46,6 +50,31 @@ std::string decode(std::string_view input, std::size_t blockSize = transformer::
     transformer::decodeLines(source, sink, blockSize);
     return sink.log();
 }
+
+// Bytes that arrive over time, each read giving one piece, as a pipe gives what was written.
+class ArrivingSource : public transformer::ByteSource
+{
+public:
+    explicit ArrivingSource(std::vector<std::string> pieces)
+        : m_pieces(std::move(pieces))
+    {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        if (m_next == m_pieces.size())
+            return 0;
+        const std::string& piece = m_pieces[m_next++];
+        EXPECT_LT(piece.size(), size);
+        std::memcpy(buffer, piece.data(), piece.size());
+        return piece.size();
+    }
+
+    bool arrivesOverTime() const override { return true; }
+
+private:
+    std::vector<std::string> m_pieces;
+    std::size_t m_next = 0;
+};
 
 struct SplitCase
 {
@@ -124,4 +153,36 @@ TEST(LineDecoder, SequenceSplitByABlockIsKeptWhole)
 TEST(LineDecoder, CrLfSplitByABlockIsOneBreak)
 {
     EXPECT_EQ(decode("abc\r\nd", 4), "U[abc]/crlfU[d]|open");
+}
+
+// Each pause ("~") comes after the lines read before it, so they can be written while the input
+// waits; a mark or a CR LF cut by a pause is still read whole.
+TEST(LineDecoder, HandsOnItsLinesWhenTheInputPauses)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::string expected;
+    };
+
+    const Case cases[] = {
+        {"a line and the start of the next", {"a\nb", "c\n"}, "U[a]/lf~U[bc]/lf~|closed"},
+        {"a cr then its lf", {"a\r", "\nb"}, "U[a]~/crlf~U[b]|open"},
+        {"a utf-32 mark cut after its utf-16 part",
+         {"\xFF\xFE", std::string("\0\0a\0\0\0\n\0\0\0", 10)},
+         "~C[97]/lf~|closed"},
+        {"a utf-8 mark cut after its first byte",
+         {"\xEF",
+          "\xBB\xBF"
+          "a\n"},
+         "~U[a]/lf~|closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArrivingSource source(c.pieces);
+        RecordingSink sink;
+        transformer::decodeLines(source, sink);
+        EXPECT_EQ(sink.log(), c.expected);
+    }
 }

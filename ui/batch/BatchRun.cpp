@@ -1,6 +1,7 @@
 #include "ui/batch/BatchRun.h"
 
 #include "batch/PathNames.h"
+#include "batch/ResultPlan.h"
 #include "common/AppError.h"
 #include "common/ConversionOptions.h"
 #include "common/EventPump.h"
@@ -8,6 +9,7 @@
 #include "common/HandlerRunner.h"
 #include "common/PathHelpers.h"
 #include "common/Rounding.h"
+#include "common/TextFileCheck.h"
 #include "common/UiServices.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
@@ -20,15 +22,16 @@
 #include "ui/batch/FirstFewLines.h"
 #include "ui/batch/OutputLocation.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
 
 #include <algorithm>
 
-namespace batch {
-
-using common::Pointer;
+namespace batchwin {
 
 namespace {
 
@@ -40,6 +43,26 @@ int progressValue(int finished, int fileCount)
     return static_cast<int>(common::roundHalfToEven(100.0 * finished / fileCount));
 }
 
+// A file collected from a folder keeps its path from that folder on, the folder's own name first,
+// as a recursive copy would; any other file is known by its name.
+QString nameBelowRoot(const QString& input, const QString& root)
+{
+    const QString name = common::FileNameOf(input);
+    if (root.isEmpty())
+        return name;
+    const QString parent = QFileInfo(QDir::cleanPath(root)).path();
+    const QString relative = QDir(parent).relativeFilePath(input);
+    if (relative.isEmpty() || relative == QStringLiteral("..") ||
+        relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
+        return name;
+    return QDir::toNativeSeparators(relative);
+}
+
+QString processingCaption(const QString& input)
+{
+    return QStringLiteral("Processing: ") + common::FileNameOf(input);
+}
+
 } // namespace
 
 BatchRun::BatchRun(common::UiServices& ui, engine::ProcessRunner& runner, Parts parts)
@@ -47,12 +70,22 @@ BatchRun::BatchRun(common::UiServices& ui, engine::ProcessRunner& runner, Parts 
     , m_runner(runner)
     , m_parts(parts)
     , m_runsAtOnce(std::max(1, QThread::idealThreadCount()))
+    , m_busy(ui, parts.window)
 {}
 
 void BatchRun::stop()
 {
+    if (!m_running)
+        return;
+    m_stopRequested = true;
     if (m_pool != nullptr)
         m_pool->interrupt();
+}
+
+void BatchRun::stopSilently()
+{
+    m_silent = true;
+    stop();
 }
 
 void BatchRun::setRunsAtOnce(int count)
@@ -68,13 +101,19 @@ void BatchRun::start()
     m_running = true;
     const auto endOfRun = qScopeGuard([this] { m_running = false; });
     m_failures.clear();
+    m_converted = 0;
+    m_trashed = 0;
+    m_stopRequested = false;
+    m_silent = false;
     QByteArray transformer;
     // Without a deployed transformer no file can be converted: said once, instead of per file.
     QString deployFailure;
     int fileCount = 0;
+    batch::ResultPlan plan;
+    // False once the user declined what the run would replace: nothing is converted or said.
+    bool go = true;
     bool finished = true;
     const common::HandlerRunner run(m_ui, common::handlerLocation("Form2", "PushButton2_Click"));
-    const auto setPointer = [this](Pointer pointer) { m_ui.setPointer(&m_parts.window, pointer); };
     const auto folderOrBeside = [this] {
         return common::IsFolder(m_parts.output.folderText()) || m_parts.output.toOriginalFolder();
     };
@@ -88,7 +127,8 @@ void BatchRun::start()
                 {104,
                  [&] {
                      common::handlePendingEvents();
-                     setPointer(Pointer::Busy);
+                     m_busy.set(true);
+                     m_parts.startButton.setText(QStringLiteral("&Stop"));
                  }},
                 {106, [&] { transformer = engine::embeddedTransformer(); }},
                 {108, [&] { deployFailure = engine::tryDeployTransformer(transformer); }},
@@ -101,13 +141,26 @@ void BatchRun::start()
                  }},
                 {112,
                  [&] {
-                     if (deployFailure.isEmpty()) {
+                     go = deployFailure.isEmpty();
+                     if (go) {
                          fileCount = m_parts.list.count();
-                         finished = convertAll(run, fileCount);
+                         plan = planEntries(run, fileCount);
                      }
                  }},
+                // A Stop while the entries were read leaves nothing to ask about.
+                {154, [&] { go = go && !m_stopRequested && confirmReplacingOriginals(plan); }},
+                {156, [&] { go = go && settleClashes(plan); }},
+                {158,
+                 [&] {
+                     if (go)
+                         finished = convertAll(run, plan, fileCount);
+                 }},
                 {140, [&] { engine::removeDeployedTransformer(); }},
-                {142, [&] { setPointer(Pointer::Default); }},
+                {142,
+                 [&] {
+                     m_busy.set(false);
+                     m_parts.startButton.setText(QStringLiteral("Start &Removing"));
+                 }},
                 {144, [&] { m_parts.progressBar.setValue(0); }},
                 {146, [&] { m_parts.progressBar.setText(QStringLiteral("Progress Bar")); }},
                 {148,
@@ -117,8 +170,8 @@ void BatchRun::start()
                                              deployFailure,
                                          common::MessageButtons::Ok,
                                          common::MessageIcon::Warning);
-                     else if (finished)
-                         showOutcome(fileCount);
+                     else if (go && !m_silent)
+                         showOutcome(fileCount, finished);
                  }},
             },
             {{150,
@@ -129,43 +182,101 @@ void BatchRun::start()
         {{152, [&] { m_ui.messageBox(QStringLiteral("No files added.")); }}})});
 }
 
+// Every entry's result path and the keys of its files, taken once before anything is written.
+// An entry that is gone, has no result path, is no text file or names a file listed before is
+// not planned; only the first of those is converted.
+batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fileCount)
+{
+    batch::ResultPlan plan;
+    m_finished = 0;
+    for (int position = 1; position <= fileCount; ++position) {
+        QString input;
+        const QString result = resultPathOf(run, position, input);
+        if (result.isEmpty() || !isConvertible(position, input) ||
+            !plan.add(position, input, result))
+            ++m_finished;
+    }
+    return plan;
+}
+
+// With "Save results to this folder:" naming the originals' folder, the user says whether the
+// results replace them; asked on every such run.
+bool BatchRun::confirmReplacingOriginals(const batch::ResultPlan& plan)
+{
+    const int originals = plan.originalsReplaced();
+    if (!m_parts.output.toChosenFolder() || originals == 0)
+        return true;
+    return m_ui.messageBox(QStringLiteral("%1 results would replace their original files. Replace "
+                                          "the originals?")
+                               .arg(originals),
+                           common::MessageButtons::YesNo) == common::MessageAnswer::Yes;
+}
+
+// Results that would land on one another, or on a file this run did not write: the user chooses
+// once for all of them.
+bool BatchRun::settleClashes(batch::ResultPlan& plan)
+{
+    const QStringList clashes = plan.clashes();
+    if (clashes.isEmpty())
+        return true;
+    QStringList shown;
+    for (const QString& path : clashes)
+        shown.append(batch::shownPath(path));
+    const QString heading =
+        clashes.size() == 1
+            ? QStringLiteral("1 result would take the name of a file that is already there, or "
+                             "of another result:")
+            : QStringLiteral("%1 results would take the names of files that are already there, "
+                             "or of other results:")
+                  .arg(clashes.size());
+    const int choice = m_ui.choiceBox(
+        heading + firstFewLines(shown),
+        {QStringLiteral("Replace"), QStringLiteral("Keep both"), QStringLiteral("Cancel")},
+        shown.join(QLatin1Char('\n')),
+        common::MessageIcon::Warning);
+    if (choice == 0)
+        plan.replaceClashes();
+    else if (choice == 1)
+        plan.keepBoth();
+    return choice == 0 || choice == 1;
+}
+
 // Keeps every runner busy with the next entries in list order, until all have been converted or
-// the window closes (false). An entry that reads or writes a file of a running one waits for it,
-// and the entries after it wait too, so such entries run in list order. The next entry is
-// prepared while the transformers work, so a runner that comes free only has to start it.
-bool BatchRun::convertAll(const common::HandlerRunner& run, int fileCount)
+// the run is stopped (false). An entry that reads or writes a file of a running one waits for it,
+// and the entries after it wait too, so such entries run in list order.
+bool BatchRun::convertAll(const common::HandlerRunner& run,
+                          const batch::ResultPlan& plan,
+                          int fileCount)
 {
     engine::RunnerPool pool(m_runner, m_runsAtOnce);
     m_pool = &pool;
     m_slots.assign(m_runsAtOnce, std::nullopt);
-    m_finished = 0;
     m_caption.clear();
     const auto endOfFiles = qScopeGuard([this] {
         m_pool = nullptr;
         m_slots.clear();
     });
-    m_parts.progressBar.setValue(0);
-    int next = 1;
-    std::optional<EntryConversion> waiting;
-    const auto prepareNext = [&] {
-        while (!waiting && next <= fileCount && !pool.isInterrupted()) {
-            waiting = prepareEntry(run, next++);
-            if (!waiting)
-                countFinished(fileCount);
-        }
-    };
+    if (m_stopRequested)
+        pool.interrupt();
+    m_parts.progressBar.setValue(progressValue(m_finished, fileCount));
+    const std::vector<batch::PlannedResult>& entries = plan.entries();
+    std::size_t next = 0;
     for (;;) {
-        for (int slot = pool.freeSlot(); slot >= 0 && !pool.isInterrupted();
+        for (int slot = pool.freeSlot();
+             slot >= 0 && !pool.isInterrupted() && next < entries.size();
              slot = pool.freeSlot()) {
-            prepareNext();
-            if (!waiting || sharesFileWithRunning(*waiting))
+            EntryConversion entry(entries[next]);
+            if (sharesFileWithRunning(entry))
                 break;
-            startEntry(run, slot, std::move(*waiting), fileCount);
-            waiting.reset();
+            ++next;
+            startEntry(run, slot, std::move(entry), fileCount);
         }
-        prepareNext();
-        if (pool.isIdle() && !waiting && next > fileCount)
+        if (pool.isIdle() && next >= entries.size()) {
+            // Painted before the run clears the bar for its closing message.
+            m_parts.progressBar.setValue(100);
+            common::handlePendingEvents();
             return true;
+        }
         const engine::RunnerPool::Wake wake = pool.wait();
         for (const int slot : wake.ended)
             finishEntry(run, slot, pool.runner(slot).exitStatus(), fileCount);
@@ -178,17 +289,16 @@ bool BatchRun::convertAll(const common::HandlerRunner& run, int fileCount)
     }
 }
 
-// One entry's steps up to its result path; none when the entry is gone or has no result path.
-// A failing step is reported and the next one runs.
-std::optional<EntryConversion> BatchRun::prepareEntry(const common::HandlerRunner& run,
-                                                      int position)
+// Steps 114 to 132 for one entry: its input and its result path; none when the entry is gone or
+// neither option is selected. A failing step is reported and the next one runs.
+QString BatchRun::resultPathOf(const common::HandlerRunner& run, int position, QString& input)
 {
-    // Removal refuses while the run shows the busy cursor, but an entry may still be gone.
+    // Removal refuses while the run is busy, but an entry may still be gone.
     if (position > m_parts.list.count())
-        return std::nullopt;
+        return {};
     const QChar separator = common::nativeSeparator();
     const OutputLocation& output = m_parts.output;
-    QString input;
+    QString relativeName;
     QString name;
     QString result;
     run({
@@ -196,22 +306,20 @@ std::optional<EntryConversion> BatchRun::prepareEntry(const common::HandlerRunne
          [&] {
              input = m_parts.list.at(position - 1);
              name = common::FileNameOf(input);
+             relativeName = nameBelowRoot(input, m_parts.list.rootAt(position - 1));
          }},
         {120, [&] { common::handlePendingEvents(); }},
-        {122, [&] { m_ui.setPointer(&m_parts.window, Pointer::Busy); }},
+        {122, [&] { m_busy.set(true); }},
         common::ifThen(124,
                        [&] { return output.toChosenFolder(); },
-                       {{126, [&] { result = output.folderText() + separator + name; }}},
+                       {{126, [&] { result = output.folderText() + separator + relativeName; }}},
                        {common::ifThen(
                            128,
                            [&] { return output.toOriginalFolder(); },
                            {{130, [&] { result = common::FolderOf(input) + separator + name; }}})}),
         {132, [&] { result = common::CollapseBackslashes(result); }},
     });
-    // With neither option selected there is no result path, and the file is skipped.
-    if (result.isEmpty() || !isConvertible(position, input))
-        return std::nullopt;
-    return EntryConversion(position, input, result);
+    return result;
 }
 
 bool BatchRun::sharesFileWithRunning(const EntryConversion& entry) const
@@ -226,9 +334,18 @@ void BatchRun::startEntry(const common::HandlerRunner& run,
                           EntryConversion entry,
                           int fileCount)
 {
-    m_caption = QStringLiteral("Processing: ") + common::FileNameOf(entry.input());
+    // Entries start in list order: one that starts alone is the oldest running, which the bar
+    // names.
+    const bool alone = std::none_of(
+        m_slots.begin(), m_slots.end(), [](const auto& running) { return running.has_value(); });
     run({
-        {118, [&] { m_parts.progressBar.setText(m_caption); }},
+        {118,
+         [&] {
+             if (alone) {
+                 m_caption = processingCaption(entry.input());
+                 m_parts.progressBar.setText(m_caption);
+             }
+         }},
         {136,
          [&] {
              QString failure;
@@ -258,7 +375,11 @@ void BatchRun::finishEntry(const common::HandlerRunner& run, int slot, qint32 st
     m_slots[slot].reset();
     run({{136, [&] {
               const QString failure = running.entry.finish(status, m_pool->runner(slot));
-              if (!failure.isEmpty())
+              if (running.entry.movedOriginalToTrash())
+                  ++m_trashed;
+              if (failure.isEmpty())
+                  ++m_converted;
+              else
                   noteFailure(running.entry.position(), running.entry.input(), failure);
           }}});
     countFinished(fileCount);
@@ -270,7 +391,8 @@ void BatchRun::countFinished(int fileCount)
     m_parts.progressBar.setValue(progressValue(m_finished, fileCount));
 }
 
-// The "Please wait.. " count follows the oldest running entry, after the caption of the newest.
+// The bar names the oldest running entry and counts its wait, so the count belongs to the file
+// named and starts from 0 with it.
 void BatchRun::showWaitFeedback(int fileCount)
 {
     const Running* oldest = nullptr;
@@ -279,43 +401,77 @@ void BatchRun::showWaitFeedback(int fileCount)
             oldest = &*running;
     }
     const int polls = oldest ? m_pool->polls() - oldest->startPoll : 0;
+    if (oldest)
+        m_caption = processingCaption(oldest->entry.input());
     engine::WaitProgress progress(
         m_parts.progressBar, m_caption, progressValue(m_finished, fileCount), fileCount);
     if (!progress.showWait(polls))
         progress.finish();
 }
 
-// A FIFO, socket, device or folder would keep the transformer waiting or fail it: not converted.
+// A FIFO, socket, device or folder would keep the transformer waiting or fail it, and a file
+// that is not text would come out as damaged "text": neither is converted.
 bool BatchRun::isConvertible(int position, const QString& input)
 {
-    if (!isSpecialFile(input))
-        return true;
-    noteFailure(position, input, notRegularFileReason());
-    return false;
+    if (batch::isSpecialFile(input)) {
+        noteFailure(position, input, batch::notRegularFileReason());
+        return false;
+    }
+    if (!common::isTextFile(input)) {
+        noteFailure(position, input, common::notTextFileReason());
+        return false;
+    }
+    return true;
 }
 
 // Each file not converted, as "<path>: <reason>", the path shown as the list shows it.
 void BatchRun::noteFailure(int position, const QString& input, const QString& reason)
 {
-    m_failures[position] = shownPath(input) + QStringLiteral(": ") + reason;
+    m_failures[position] = batch::shownPath(input) + QStringLiteral(": ") + reason;
 }
 
-// "Done." when every file was converted; otherwise how many failed, naming the first few.
-void BatchRun::showOutcome(int fileCount)
+// "Done." and how many files went where, or how far a stopped run came; originals sent to the
+// trash; then the failures, the first few named and every one in the details. "Open Folder"
+// shows the chosen output folder.
+void BatchRun::showOutcome(int fileCount, bool finished)
 {
-    if (m_failures.empty()) {
-        m_ui.messageBox(QStringLiteral("Done."));
-        return;
-    }
-    QString text = fileCount == 1 ? QStringLiteral("The file could not be converted:")
-                                  : QStringLiteral("%1 of %2 files could not be converted:")
-                                        .arg(m_failures.size())
-                                        .arg(fileCount);
+    const OutputLocation& output = m_parts.output;
     QStringList lines;
+    if (finished) {
+        lines.append(QStringLiteral("Done."));
+        lines.append(
+            output.toChosenFolder()
+                ? QStringLiteral("%1 files converted into %2.")
+                      .arg(m_converted)
+                      .arg(batch::shownPath(QDir::cleanPath(output.folderText())))
+                : QStringLiteral("%1 files converted in their own folders.").arg(m_converted));
+    } else {
+        lines.append(
+            QStringLiteral("Stopped: %1 of %2 files converted.").arg(m_converted).arg(fileCount));
+    }
+    if (m_trashed > 0)
+        lines.append(QStringLiteral("%1 originals were moved to the trash.").arg(m_trashed));
+    QStringList failures;
     for (const auto& [position, line] : m_failures)
-        lines.append(line);
-    text += firstFewLines(lines);
-    m_ui.messageBox(text, common::MessageButtons::Ok, common::MessageIcon::Warning);
+        failures.append(line);
+    if (!failures.isEmpty()) {
+        lines.append((fileCount == 1 ? QStringLiteral("The file could not be converted:")
+                                     : QStringLiteral("%1 of %2 files could not be converted:")
+                                           .arg(failures.size())
+                                           .arg(fileCount)) +
+                     firstFewLines(failures));
+    }
+    QStringList buttons{QStringLiteral("OK")};
+    if (output.toChosenFolder())
+        buttons.append(QStringLiteral("Open Folder"));
+    const bool warn = !finished || !failures.isEmpty();
+    const int choice =
+        m_ui.choiceBox(lines.join(QStringLiteral("\r\n")),
+                       buttons,
+                       failures.join(QLatin1Char('\n')),
+                       warn ? common::MessageIcon::Warning : common::MessageIcon::None);
+    if (choice == 1 && output.toChosenFolder())
+        m_ui.openFolder(output.folderText());
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/ResultPlan.h"
+#include "common/BusyFlag.h"
 #include "ui/batch/EntryConversion.h"
 
 #include <QString>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QWidget;
 
 namespace common {
@@ -23,7 +26,7 @@ class ProgressBar;
 class RunnerPool;
 } // namespace engine
 
-namespace batch {
+namespace batchwin {
 
 class FileList;
 class OutputLocation;
@@ -31,6 +34,8 @@ class OutputLocation;
 // "Start Removing": converts every listed file into a file of the same name in the chosen folder or
 // beside the original. Several transformers run at once; entries that read or write one file run
 // one after the other in list order, so the outcome is that of converting the list in order.
+// Before anything is written the run settles what it would replace: originals in the chosen
+// folder, and results that clash with each other or with files already there.
 class BatchRun
 {
 public:
@@ -41,6 +46,8 @@ public:
         const OutputLocation& output;
         engine::ProgressBar& progressBar;
         const common::SettingsStore& settings; // the conversion options
+        // "Start Removing", which reads "Stop" while the run is busy.
+        QAbstractButton& startButton;
     };
 
     // `runner` is the first of the transformer runners; the others are made like it.
@@ -49,9 +56,14 @@ public:
     // PushButton2_Click.
     void start();
 
-    // The window is closing: every running transformer is stopped, what it half wrote removed, and
-    // the run ends without its closing message.
+    // "Stop": every running transformer is stopped and what it half wrote removed; finished
+    // results stay, and the closing message says how far the run came.
     void stop();
+    // The window is closing: as stop(), without the closing message.
+    void stopSilently();
+
+    // True from the start of the conversions until the run has cleaned up.
+    bool isBusy() const { return m_busy.isSet(); }
 
     // How many transformers run at once; one per core unless set.
     void setRunsAtOnce(int count);
@@ -63,8 +75,11 @@ private:
         int startPoll;
     };
 
-    bool convertAll(const common::HandlerRunner& run, int fileCount);
-    std::optional<EntryConversion> prepareEntry(const common::HandlerRunner& run, int position);
+    batch::ResultPlan planEntries(const common::HandlerRunner& run, int fileCount);
+    bool confirmReplacingOriginals(const batch::ResultPlan& plan);
+    bool settleClashes(batch::ResultPlan& plan);
+    bool convertAll(const common::HandlerRunner& run, const batch::ResultPlan& plan, int fileCount);
+    QString resultPathOf(const common::HandlerRunner& run, int position, QString& input);
     bool sharesFileWithRunning(const EntryConversion& entry) const;
     void
     startEntry(const common::HandlerRunner& run, int slot, EntryConversion entry, int fileCount);
@@ -73,18 +88,23 @@ private:
     void showWaitFeedback(int fileCount);
     bool isConvertible(int position, const QString& input);
     void noteFailure(int position, const QString& input, const QString& reason);
-    void showOutcome(int fileCount);
+    void showOutcome(int fileCount, bool finished);
 
     common::UiServices& m_ui;
     engine::ProcessRunner& m_runner;
     Parts m_parts;
     int m_runsAtOnce;
     bool m_running = false;
+    common::BusyFlag m_busy;
     QString m_program;
     // The conversion options, the same for every file of a run.
     QStringList m_optionArguments;
     // Failure lines by list position, so the report follows the list whatever the finishing order.
     std::map<int, QString> m_failures;
+    int m_converted = 0;
+    int m_trashed = 0;
+    bool m_stopRequested = false;
+    bool m_silent = false;
 
     // While files are converted: the pool, the entry in each of its slots, the finished count and
     // the caption of the entry started last.
@@ -94,4 +114,4 @@ private:
     QString m_caption;
 };
 
-} // namespace batch
+} // namespace batchwin

@@ -1,44 +1,36 @@
 #include "ui/batch/EntryConversion.h"
 
 #include "batch/InPlaceReplacement.h"
-#include "batch/PathNames.h"
-#include "batch/SameFile.h"
 #include "common/AppError.h"
 #include "common/FileHelpers.h"
+#include "common/Trash.h"
 #include "engine/RunFailure.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-namespace batch {
+namespace batchwin {
 
-EntryConversion::EntryConversion(int position, QString input, QString result)
-    : m_position(position)
-    , m_input(std::move(input))
-    , m_result(std::move(result))
-    , m_inputKey(fileKey(m_input))
-    , m_resultKey(fileKey(m_result))
+EntryConversion::EntryConversion(batch::PlannedResult planned)
+    : m_planned(std::move(planned))
 {}
 
 bool EntryConversion::sharesFileWith(const EntryConversion& other) const
 {
-    return m_inputKey == other.m_inputKey || m_inputKey == other.m_resultKey ||
-           m_resultKey == other.m_inputKey || m_resultKey == other.m_resultKey;
+    const batch::PlannedResult& mine = m_planned;
+    const batch::PlannedResult& theirs = other.m_planned;
+    return mine.inputKey == theirs.inputKey || mine.inputKey == theirs.resultKey ||
+           mine.resultKey == theirs.inputKey || mine.resultKey == theirs.resultKey;
 }
 
 QStringList EntryConversion::transformerArguments()
 {
-    // Looked at only now: an entry that waited for others finds what they have written meanwhile.
-    m_resultModifiedBefore = QFileInfo(m_result).lastModified();
-    // A result that does not exist yet is no input: the usual case asks the disk nothing more.
-    if (m_resultModifiedBefore.isValid()) {
-        const QString resultIdentity = identityKey(m_result);
-        m_inPlace = !resultIdentity.isEmpty() && resultIdentity == identityKey(m_input);
-    }
-    if (!m_inPlace)
-        return {m_input, m_result};
-    m_result = QFileInfo(m_input).canonicalFilePath();
-    m_converted = createTempFileBeside(m_result);
-    return {m_input, m_converted};
+    const QString folder = QFileInfo(m_planned.result).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw common::AppError(common::AppError::PathNotFound,
+                               QStringLiteral("Cannot create the folder %1").arg(folder));
+    m_converted = batch::createTempFileBeside(m_planned.result);
+    return {m_planned.input, m_converted};
 }
 
 QString EntryConversion::finish(qint32 status, const engine::ProcessRunner& runner)
@@ -46,30 +38,42 @@ QString EntryConversion::finish(qint32 status, const engine::ProcessRunner& runn
     if (status != 0) {
         removeConverted();
         return engine::describeRunFailure(
-            status, runner, m_input, m_inPlace ? m_converted : m_result, m_result);
+            status, runner, m_planned.input, m_converted, m_planned.result);
     }
-    if (!m_inPlace) {
-        return common::FileExists(m_result)
-                   ? QString()
-                   : QStringLiteral("no result was written to ") + m_result;
-    }
+    if (!common::FileExists(m_converted))
+        return QStringLiteral("no result was written to ") + m_planned.result;
+    const QString failure = placeResult();
+    if (!failure.isEmpty())
+        removeConverted();
+    return failure;
+}
+
+// An original goes to the trash before its converted text takes its name; where no trash takes
+// it, it stays as it was.
+QString EntryConversion::placeResult()
+{
+    const QString& result = m_planned.result;
     try {
-        replaceWithConverted(m_converted, m_result);
+        if (m_planned.inPlace) {
+            batch::takeAccessOf(result, m_converted);
+            if (!common::moveToTrash(result))
+                return common::notTrashedReason();
+            m_trashed = true;
+            batch::renameOver(m_converted, result);
+        } else if (m_planned.mayReplace && QFileInfo::exists(result)) {
+            batch::replaceWithConverted(m_converted, result);
+        } else {
+            batch::placeConverted(m_converted, result);
+        }
         return {};
     } catch (const common::AppError& error) {
-        removeConverted();
         return error.description();
     }
 }
 
-// A result file that the stopped transformer has not touched yet is kept: it may be an earlier
-// run's complete result.
 void EntryConversion::discard()
 {
-    if (m_inPlace)
-        removeConverted();
-    else if (QFileInfo(m_result).lastModified() != m_resultModifiedBefore)
-        common::RemoveFile(m_result);
+    removeConverted();
 }
 
 void EntryConversion::removeConverted()
@@ -78,4 +82,4 @@ void EntryConversion::removeConverted()
         common::RemoveFile(m_converted);
 }
 
-} // namespace batch
+} // namespace batchwin

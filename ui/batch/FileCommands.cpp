@@ -11,19 +11,20 @@
 #include <QFileInfo>
 #include <QWidget>
 
-namespace batch {
+namespace batchwin {
 
-using common::Pointer;
 namespace flags = common::fileDialogFlags;
 
 FileCommands::FileCommands(common::UiServices& ui,
                            QWidget& window,
                            FileList& list,
-                           FolderCommands& folderCommands)
+                           FolderCommands& folderCommands,
+                           std::function<bool()> isBusy)
     : m_ui(ui)
     , m_window(window)
     , m_list(list)
     , m_folderCommands(folderCommands)
+    , m_isBusy(std::move(isBusy))
 {}
 
 // The dialog reads names as text: bytes the file-name encoding cannot read come back as U+FFFD,
@@ -36,16 +37,11 @@ QStringList FileCommands::withoutUnreadableNames(QStringList paths) const
     QStringList shown;
     for (const QString& path : std::as_const(paths)) {
         if (unreadable(path))
-            shown.append(shownPath(path));
+            shown.append(batch::shownPath(path));
     }
     paths.removeIf(unreadable);
     m_folderCommands.reportUnreadableNames(shown);
     return paths;
-}
-
-bool FileCommands::isBusy() const
-{
-    return m_ui.pointer(&m_window) == Pointer::Busy;
 }
 
 // The dialog hands back full paths and has no name-buffer limit, so the "too many files" answer
@@ -95,14 +91,14 @@ void FileCommands::clearList()
 {
     common::runHandler(
         m_ui, common::handlerLocation("Form2", "PushButton6_Click"), {{100, [&] {
-                                                                           if (!isBusy())
+                                                                           if (!m_isBusy())
                                                                                m_list.clear();
                                                                        }}});
 }
 
 void FileCommands::removeEntry(int row)
 {
-    if (!isBusy() && m_list.count() > 0 && row >= 0 && row < m_list.count())
+    if (!m_isBusy() && m_list.count() > 0 && row >= 0 && row < m_list.count())
         m_list.removeAt(row);
 }
 
@@ -117,4 +113,4 @@ void FileCommands::addDropped(const QStringList& paths)
     }
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace common {
 class UiServices;
 } // namespace common
 
-namespace batch {
+namespace batchwin {
 
 class FileList;
 class FolderCommands;
@@ -18,10 +20,12 @@ class FolderCommands;
 class FileCommands
 {
 public:
+    // `isBusy` tells whether a command of the window is at work; removal waits for it.
     FileCommands(common::UiServices& ui,
                  QWidget& window,
                  FileList& list,
-                 FolderCommands& folderCommands);
+                 FolderCommands& folderCommands,
+                 std::function<bool()> isBusy);
 
     // PushButton1_Click.
     void addFiles();
@@ -34,12 +38,11 @@ public:
 
 private:
     QStringList withoutUnreadableNames(QStringList paths) const;
-    bool isBusy() const;
-
     common::UiServices& m_ui;
     QWidget& m_window;
     FileList& m_list;
     FolderCommands& m_folderCommands;
+    std::function<bool()> m_isBusy;
 };
 
-} // namespace batch
+} // namespace batchwin

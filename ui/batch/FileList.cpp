@@ -2,7 +2,7 @@
 
 #include "batch/PathNames.h"
 
-namespace batch {
+namespace batchwin {
 
 FileList::FileList(QObject* parent)
     : QAbstractListModel(parent)
@@ -10,9 +10,10 @@ FileList::FileList(QObject* parent)
 {}
 
 // A lone append shows at once; a burst shows its first entry at once and the rest in batches.
-void FileList::append(const QString& path)
+void FileList::append(const QString& path, const QString& root)
 {
     m_paths.append(path);
+    m_roots.append(root);
     m_showAppended.request();
 }
 
@@ -30,6 +31,7 @@ void FileList::removeAt(int index)
     m_showAppended.flush();
     beginRemoveRows({}, index, index);
     m_paths.removeAt(index);
+    m_roots.removeAt(index);
     m_shown = m_paths.size();
     endRemoveRows();
 }
@@ -38,6 +40,7 @@ void FileList::clear()
 {
     beginResetModel();
     m_paths.clear();
+    m_roots.clear();
     m_shown = 0;
     endResetModel();
 }
@@ -46,6 +49,7 @@ void FileList::exchange(int first, int second)
 {
     m_showAppended.flush();
     m_paths.swapItemsAt(first, second);
+    m_roots.swapItemsAt(first, second);
     emit dataChanged(index(first), index(first));
     emit dataChanged(index(second), index(second));
 }
@@ -66,11 +70,11 @@ QVariant FileList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_shown)
         return {};
     if (role == Qt::DisplayRole)
-        return shownPath(m_paths.at(index.row()));
+        return batch::shownPath(m_paths.at(index.row()));
     // Rich text, so that a long path wraps instead of running off the screen.
     if (role == Qt::ToolTipRole)
         return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-            .arg(shownPath(m_paths.at(index.row())).toHtmlEscaped());
+            .arg(batch::shownPath(m_paths.at(index.row())).toHtmlEscaped());
     return {};
 }
 
@@ -81,4 +85,4 @@ QVariant FileList::headerData(int section, Qt::Orientation orientation, int role
     return {};
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -6,10 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace batch {
+namespace batchwin {
 
-// The batch window's ordered list of paths: duplicates allowed, new entries at the end, nothing
-// stored but the text. Indexes are 0-based here; the window shows them in this order.
+// The batch window's ordered list of paths: duplicates allowed, new entries at the end. Besides
+// the text an entry keeps the folder it was collected from, if any, so its result keeps its place
+// below that folder. Indexes are 0-based here; the window shows them in this order.
 //
 // Appends reach the list at once; views learn of them at most every 100 ms, because a
 // folder scan appends thousands of paths while it lets window events through, and repainting the
@@ -21,18 +22,21 @@ class FileList : public QAbstractListModel
 public:
     explicit FileList(QObject* parent = nullptr);
 
-    void append(const QString& path);
+    // `root`: the folder whose tree `path` was collected from; empty for a file added alone.
+    void append(const QString& path, const QString& root = {});
 
     int count() const { return m_paths.size(); }
 
     const QString& at(int index) const { return m_paths.at(index); }
+
+    const QString& rootAt(int index) const { return m_roots.at(index); }
 
     // Exact, case-sensitive comparison.
     bool contains(const QString& path) const { return m_paths.contains(path); }
 
     void removeAt(int index);
     void clear();
-    // Swaps the texts of two entries; the entries themselves stay where they are.
+    // Swaps the texts (and roots) of two entries; the entries themselves stay where they are.
     void exchange(int first, int second);
     void setColumnTitle(const QString& title);
 
@@ -44,10 +48,11 @@ private:
     void showAppended();
 
     QStringList m_paths;
+    QStringList m_roots;
     // Entries 0 .. m_shown-1 are the rows views know of.
     int m_shown = 0;
     Throttle m_showAppended;
     QString m_columnTitle;
 };
 
-} // namespace batch
+} // namespace batchwin

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QStyle>
 
-namespace batch {
+namespace batchwin {
 
 void FileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -19,4 +19,4 @@ void FileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     option->textElideMode = Qt::ElideMiddle;
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace batch {
+namespace batchwin {
 
 // Draws each entry of the file list with its path shortened in the middle of the folder part, so
 // the file name shows whole however long the folder is.
@@ -17,4 +17,4 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-} // namespace batch
+} // namespace batchwin

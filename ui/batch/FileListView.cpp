@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-namespace batch {
+namespace batchwin {
 
 namespace {
 
@@ -70,10 +70,10 @@ void FileListView::dropEvent(QDropEvent* event)
         // The URL carries the name's bytes; toLocalFile() would turn unreadable ones into U+FFFD.
         const QByteArray native =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (const std::optional<QString> path = pathFromNative(native))
+        if (const std::optional<QString> path = batch::pathFromNative(native))
             paths.append(*path);
         else
-            unreadable.append(shownNativeName(native));
+            unreadable.append(batch::shownNativeName(native));
     }
     event->acceptProposedAction();
     emit filesDropped(paths);
@@ -186,4 +186,4 @@ void FileListView::fillWidth()
         header()->resizeSection(0, viewport()->width());
 }
 
-} // namespace batch
+} // namespace batchwin

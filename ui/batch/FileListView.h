@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTreeView>
 
-namespace batch {
+namespace batchwin {
 
 // The batch window's file list control: one column in report form, accepts dropped file lists,
 // reorders its entries by dragging (each step exchanges the dragged entry with the one under the
@@ -34,7 +34,8 @@ signals:
     // The mouse button went up: any drag is over.
     void released();
     void filesDropped(const QStringList& paths);
-    // Dropped files whose names the file-name encoding cannot read, shown as shownNativeName does.
+    // Dropped files whose names the file-name encoding cannot read, shown as batch::shownNativeName
+    // does.
     void unreadableNamesDropped(const QStringList& shownNames);
 
 protected:
@@ -58,4 +59,4 @@ private:
     QPersistentModelIndex m_draggedItem;
 };
 
-} // namespace batch
+} // namespace batchwin

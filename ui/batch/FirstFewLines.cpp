@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace batch {
+namespace batchwin {
 
 namespace {
 
@@ -20,4 +20,4 @@ QString firstFewLines(const QStringList& lines)
     return text;
 }
 
-} // namespace batch
+} // namespace batchwin

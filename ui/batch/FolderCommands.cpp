@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace batch {
+namespace batchwin {
 
 namespace {
 
@@ -27,21 +27,23 @@ const QString ExtensionPrompt =
 FolderCommands::FolderCommands(Parts parts)
     : m_parts(std::move(parts))
     , m_disk(m_realDisk)
+    , m_busy(m_parts.ui, m_parts.window)
 {}
 
-FolderCommands::FolderCommands(Parts parts, const FolderSystem& disk)
+FolderCommands::FolderCommands(Parts parts, const batch::FolderSystem& disk)
     : m_parts(std::move(parts))
     , m_disk(disk)
+    , m_busy(m_parts.ui, m_parts.window)
 {}
 
-FolderScan FolderCommands::scan() const
+batch::FolderScan FolderCommands::scan() const
 {
-    return FolderScan(m_parts.ui, m_disk);
+    return batch::FolderScan(m_parts.ui, m_disk);
 }
 
-void FolderCommands::appendToList(const QString& path)
+void FolderCommands::appendToList(const QString& path, const QString& root)
 {
-    m_parts.list.append(path);
+    m_parts.list.append(path, root);
 }
 
 void FolderCommands::addAllFilesInFolder()
@@ -53,8 +55,8 @@ void FolderCommands::addAllFilesInFolder()
     QString folder;
     const common::HandlerRunner runner(ui, common::handlerLocation("Form2", "PushButton4_Click"));
     // The collection's own statements report through this handler, with their own lines.
-    const FolderScan::StepRunner runStatement = [&](int line,
-                                                    const std::function<void()>& statement) {
+    const batch::FolderScan::StepRunner runStatement = [&](int line,
+                                                           const std::function<void()>& statement) {
         runner({{line, statement}});
     };
     runner({
@@ -82,16 +84,16 @@ void FolderCommands::addAllFilesInFolder()
          }},
         // Written out of sequence in the original handler, so reports of it have always said 334.
         {334, [&] { writeSetting(settings, LastFolder, folder); }},
-        {112, [&] { ui.setPointer(&m_parts.window, common::Pointer::Busy); }},
+        {112, [&] { m_busy.set(true); }},
         {114,
          [&] {
              reportUnreadableNames(scan().AddFolderTreeFiles(
                  folder,
                  QStringLiteral("*.") + answer.value_or(QString()),
-                 [this](const QString& path) { appendToList(path); },
+                 [&](const QString& path) { appendToList(path, folder); },
                  runStatement));
          }},
-        {136, [&] { ui.setPointer(&m_parts.window, common::Pointer::Default); }},
+        {136, [&] { m_busy.set(false); }},
     });
 }
 
@@ -115,7 +117,7 @@ void FolderCommands::addDroppedFolder(const QString& path)
     reportUnreadableNames(scan().AddFolderTreeFiles(
         path,
         QStringLiteral("*.*"),
-        [this](const QString& entry) { appendToList(entry); },
+        [&](const QString& entry) { appendToList(entry, path); },
         [](int, const std::function<void()>& statement) {
             try {
                 statement();
@@ -131,7 +133,7 @@ void FolderCommands::reportUnreadableNames(const QStringList& shownNames) const
         return;
     QStringList lines;
     for (const QString& name : shownNames)
-        lines.append(name + QStringLiteral(": ") + unreadableNameReason());
+        lines.append(name + QStringLiteral(": ") + batch::unreadableNameReason());
     const QString heading = shownNames.size() == 1
                                 ? QStringLiteral("1 file was not added:")
                                 : QStringLiteral("%1 files were not added:").arg(shownNames.size());
@@ -139,4 +141,4 @@ void FolderCommands::reportUnreadableNames(const QStringList& shownNames) const
         heading + firstFewLines(lines), common::MessageButtons::Ok, common::MessageIcon::Warning);
 }
 
-} // namespace batch
+} // namespace batchwin

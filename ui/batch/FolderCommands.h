@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/DiskFolderSystem.h"
+#include "common/BusyFlag.h"
 
 #include <QString>
 
@@ -12,9 +13,12 @@ class UiServices;
 } // namespace common
 
 namespace batch {
+class FolderScan;
+} // namespace batch
+
+namespace batchwin {
 
 class FileList;
-class FolderScan;
 
 // The commands that fill the batch list from whole folders and from the installed sample files.
 class FolderCommands
@@ -33,7 +37,7 @@ public:
 
     explicit FolderCommands(Parts parts);
     // Scans `disk` instead of the real one.
-    FolderCommands(Parts parts, const FolderSystem& disk);
+    FolderCommands(Parts parts, const batch::FolderSystem& disk);
 
     // "Add All File(s) In Folder" (PushButton4_Click).
     void addAllFilesInFolder();
@@ -45,13 +49,17 @@ public:
     // shownNativeName does), in one message; nothing when there are none.
     void reportUnreadableNames(const QStringList& shownNames) const;
 
+    // True while "Add All File(s) In Folder" collects files.
+    bool isBusy() const { return m_busy.isSet(); }
+
 private:
-    FolderScan scan() const;
-    void appendToList(const QString& path);
+    batch::FolderScan scan() const;
+    void appendToList(const QString& path, const QString& root);
 
     Parts m_parts;
-    DiskFolderSystem m_realDisk;
-    const FolderSystem& m_disk;
+    batch::DiskFolderSystem m_realDisk;
+    const batch::FolderSystem& m_disk;
+    common::BusyFlag m_busy;
 };
 
-} // namespace batch
+} // namespace batchwin

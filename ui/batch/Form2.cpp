@@ -18,8 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
-namespace batch {
+namespace batchwin {
 
 using common::makeButton;
 using common::makeControl;
@@ -49,13 +50,15 @@ Form2::Form2(common::UiServices& ui,
 {
     buildControls();
     setTabOrder();
-    m_fileCommands = std::make_unique<FileCommands>(m_ui, *this, m_fileList, m_folderCommands);
+    m_fileCommands = std::make_unique<FileCommands>(
+        m_ui, *this, m_fileList, m_folderCommands, [this] { return isBusy(); });
     m_outputLocation = std::make_unique<OutputLocation>(
         m_ui, m_settings, OutputLocation::Controls{*this, *Option1, *Option2, *Frame3, *Text1});
     m_batchRun = std::make_unique<BatchRun>(
         m_ui,
         runner,
-        BatchRun::Parts{*this, m_fileList, *m_outputLocation, *ProgressBar1, m_settings});
+        BatchRun::Parts{
+            *this, m_fileList, *m_outputLocation, *ProgressBar1, m_settings, *PushButton2});
     connectSignals();
     addShortcuts();
     watchPointerMoves();
@@ -162,8 +165,19 @@ void Form2::addShortcuts()
         *this,
         *PushButton2,
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    common::addButtonShortcuts(
-        *this, *PushButton3, {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)});
+    const QKeySequence altLeft(Qt::ALT | Qt::Key_Left);
+    common::addButtonShortcuts(*this, *PushButton3, {altLeft});
+    // Escape stops a busy run, and otherwise goes back as "< Back" does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    PushButton3->setToolTip(QStringLiteral("< Back (%1 or %2)")
+                                .arg(escape->key().toString(QKeySequence::NativeText),
+                                     altLeft.toString(QKeySequence::NativeText)));
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_batchRun->isBusy())
+            m_batchRun->stop();
+        else
+            PushButton3->click();
+    });
     PushButton9->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     PushButton9->setToolTip(QStringLiteral("Choose output folder (%1)")
                                 .arg(PushButton9->shortcut().toString(QKeySequence::NativeText)));
@@ -195,7 +209,7 @@ void Form2::connectSignals()
 // Mouse moves over these set the pointer (common::HoverPointer).
 void Form2::watchPointerMoves()
 {
-    auto* hover = new common::HoverPointer(*this, m_ui);
+    auto* hover = new common::HoverPointer(*this, m_ui, [this] { return isBusy(); });
     QWidget* const surfaces[] = {this,
                                  Frame3,
                                  Frame5,
@@ -245,8 +259,16 @@ void Form2::Form_Load()
 void Form2::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    m_batchRun->stop();
+    m_batchRun->stopSilently();
     emit closed();
+}
+
+void Form2::PushButton2_Click()
+{
+    if (m_batchRun->isBusy())
+        m_batchRun->stop();
+    else
+        m_batchRun->start();
 }
 
 void Form2::PushButton3_Click()
@@ -265,10 +287,15 @@ void Form2::ListView1_Remove()
     m_fileCommands->removeEntry(selected.isValid() ? selected.row() : -1);
 }
 
+bool Form2::isBusy() const
+{
+    return m_batchRun->isBusy() || m_folderCommands.isBusy();
+}
+
 // As removal, moving by keys waits while a command works.
 void Form2::ListView1_Move(int step)
 {
-    if (m_ui.pointer(this) != common::Pointer::Busy)
+    if (!isBusy())
         ListView1->moveSelectedEntry(step);
 }
 
@@ -287,4 +314,4 @@ void Form2::ListView1_MouseUp()
     m_ui.setPointer(ListView1, Pointer::Default);
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -24,7 +24,7 @@ namespace engine {
 class ProcessRunner;
 } // namespace engine
 
-namespace batch {
+namespace batchwin {
 
 class FileListView;
 class ProgressBarControl;
@@ -48,6 +48,9 @@ public:
     FileList& fileList() { return m_fileList; }
 
     BatchRun& batchRun() { return *m_batchRun; }
+
+    // True while "Start Removing" or "Add All File(s) In Folder" works.
+    bool isBusy() const;
 
     // Adds paths as a drop onto the list adds them: folders with their whole tree, files as
     // they are.
@@ -74,7 +77,8 @@ private:
 
     void PushButton1_Click() { m_fileCommands->addFiles(); }
 
-    void PushButton2_Click() { m_batchRun->start(); }
+    // "Start Removing", or "Stop" while the run is busy.
+    void PushButton2_Click();
 
     void PushButton3_Click();
 
@@ -126,4 +130,4 @@ private:
     ProgressBarControl* ProgressBar1 = nullptr;
 };
 
-} // namespace batch
+} // namespace batchwin

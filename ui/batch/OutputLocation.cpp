@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
-namespace batch {
+namespace batchwin {
 
 using common::settings::LastFolderDot;
 using common::settings::Option1;
@@ -119,4 +119,4 @@ QString OutputLocation::folderText() const
     return m_controls.text1.text();
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -12,7 +12,7 @@ class SettingsStore;
 class UiServices;
 } // namespace common
 
-namespace batch {
+namespace batchwin {
 
 // Where converted files go: into the folder in Text1 (Option1) or beside each original (Option2).
 // Every change is stored at once, so the next start shows the same choice.
@@ -53,4 +53,4 @@ private:
     Controls m_controls;
 };
 
-} // namespace batch
+} // namespace batchwin

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFontMetrics>
 
-namespace batch {
+namespace batchwin {
 
 QString elidePathKeepingName(const QString& path, const QFontMetrics& metrics, int width)
 {
@@ -18,4 +18,4 @@ QString elidePathKeepingName(const QString& path, const QFontMetrics& metrics, i
     return metrics.elidedText(folder, Qt::ElideMiddle, folderWidth) + name;
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -1,11 +1,12 @@
 #include "ui/batch/ProgressBarControl.h"
 
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
 #include <algorithm>
 
-namespace batch {
+namespace batchwin {
 
 ProgressBarControl::ProgressBarControl(QWidget* parent)
     : QProgressBar(parent)
@@ -42,16 +43,21 @@ void ProgressBarControl::showLatest()
 }
 
 // The style draws no focus mark on a progress bar; a keyboard user must see where Tab went.
-void ProgressBarControl::paintEvent(QPaintEvent* event)
+// A long caption loses its middle instead of wrapping inside the bar.
+void ProgressBarControl::paintEvent(QPaintEvent*)
 {
-    QProgressBar::paintEvent(event);
+    QStylePainter painter(this);
+    QStyleOptionProgressBar bar;
+    initStyleOption(&bar);
+    constexpr int Margin = 8;
+    bar.text = fontMetrics().elidedText(m_caption, Qt::ElideMiddle, width() - 2 * Margin);
+    painter.drawControl(QStyle::CE_ProgressBar, bar);
     if (!hasFocus())
         return;
-    QStylePainter painter(this);
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     focus.rect = rect().adjusted(2, 2, -2, -2);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
-} // namespace batch
+} // namespace batchwin

@@ -5,7 +5,7 @@
 
 #include <QProgressBar>
 
-namespace batch {
+namespace batchwin {
 
 // The batch window's progress bar: 0 to 100 with a caption of its own. Values past either end are
 // clamped (a long last file moves the bar on from 100). The caption is shown as it is, so a file
@@ -39,4 +39,4 @@ private:
     Throttle m_repaint;
 };
 
-} // namespace batch
+} // namespace batchwin

@@ -7,7 +7,7 @@ class SettingsStore;
 class UiServices;
 } // namespace common
 
-namespace batch {
+namespace batchwin {
 
 class FileList;
 
@@ -18,4 +18,4 @@ void LoadSampleFiles(FileList& list,
                      common::UiServices& ui,
                      const QString& samplesFolder);
 
-} // namespace batch
+} // namespace batchwin

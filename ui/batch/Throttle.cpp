@@ -1,6 +1,6 @@
 #include "ui/batch/Throttle.h"
 
-namespace batch {
+namespace batchwin {
 
 Throttle::Throttle(std::chrono::milliseconds interval, std::function<void()> action)
     : m_action(std::move(action))
@@ -31,4 +31,4 @@ void Throttle::run()
     m_timer.start();
 }
 
-} // namespace batch
+} // namespace batchwin

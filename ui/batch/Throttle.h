@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-namespace batch {
+namespace batchwin {
 
 // Runs an action at most once per interval: at once when it has not run for an interval, else once
 // when the interval is over, so the last request is never lost. Keeps repaints of a list or a bar
@@ -27,4 +27,4 @@ private:
     bool m_pending = false;
 };
 
-} // namespace batch
+} // namespace batchwin

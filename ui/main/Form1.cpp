@@ -120,7 +120,7 @@ void Form1::connectSignals()
         });
     }
 
-    auto* hover = new common::HoverPointer(*this, m_ui);
+    auto* hover = new common::HoverPointer(*this, m_ui, [this] { return m_commands.isBusy(); });
     for (QWidget* surface :
          std::initializer_list<QWidget*>{this, Text1->viewport(), Text2->viewport()}) {
         hover->watch(surface);

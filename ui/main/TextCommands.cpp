@@ -3,15 +3,17 @@
 #include "common/BuildConfig.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
+#include "common/TextFileCheck.h"
 #include "ui/main/ClipboardProcedures.h"
 #include "ui/main/Form1.h"
 #include "ui/main/TextBox.h"
+
+#include <QDir>
 
 namespace mainwin {
 
 using common::exitHandler;
 using common::ifThen;
-using common::Pointer;
 
 namespace {
 
@@ -42,6 +44,7 @@ TextCommands::TextCommands(Form1& window,
     , m_ui(ui)
     , m_transformerRunner(transformerRunner)
     , m_settings(settings)
+    , m_busy(ui, window)
 {
     m_commonDialog1.owner = &window;
 }
@@ -82,9 +85,20 @@ void TextCommands::loadTextFromFile()
                      exitHandler();
                  }
              }},
-            {108, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
-            {110, [&] { m_window.Text1->setText(common::ReadTextFile(m_commonDialog1.fileName)); }},
-            {112, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+            {108, [&] { m_busy.set(true); }},
+            // Binary bytes in the box would be no text to convert: said instead.
+            {110,
+             [&] {
+                 const QString& path = m_commonDialog1.fileName;
+                 if (common::isTextFile(path))
+                     m_window.Text1->setText(common::ReadTextFile(path));
+                 else
+                     m_ui.messageBox(QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                                         common::notTextFileReason(),
+                                     common::MessageButtons::Ok,
+                                     common::MessageIcon::Warning);
+             }},
+            {112, [&] { m_busy.set(false); }},
         });
 }
 
@@ -140,9 +154,9 @@ void TextCommands::saveResults()
                      exitHandler();
                  }
              }},
-            {120, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+            {120, [&] { m_busy.set(true); }},
             {122, [&] { common::WriteTextFile(m_window.Text2->text(), fileName); }},
-            {124, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+            {124, [&] { m_busy.set(false); }},
         });
 }
 
@@ -151,14 +165,14 @@ void TextCommands::printResults()
     common::runHandler(m_ui,
                        location("PushButton3_Click"),
                        {
-                           {100, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+                           {100, [&] { m_busy.set(true); }},
                            ifThen(108,
                                   [&] { return !m_window.Text2->text().isEmpty(); },
                                   {
                                       {110, [&] { m_ui.printText(m_window.Text2->text()); }},
                                       {112, [&] { m_ui.endPrintDocument(); }},
                                   }),
-                           {114, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+                           {114, [&] { m_busy.set(false); }},
                        });
 }
 

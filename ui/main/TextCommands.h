@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BusyFlag.h"
 #include "common/UiServices.h"
 
 #include <QString>
@@ -38,6 +39,9 @@ public:
     void copyResults();
     void openBatchWindow();
 
+    // True while a command works (loading, saving, printing, converting).
+    bool isBusy() const { return m_busy.isSet(); }
+
 private:
     QString location(const char* handler) const;
 
@@ -49,6 +53,7 @@ private:
     common::FileDialogRequest m_commonDialog1;
     // Events are handled while the transformer runs, so a second click can arrive mid-conversion.
     bool IsConverting = false;
+    common::BusyFlag m_busy;
 };
 
 // "Pokémon becomes Pokemon and Öland becomes Oland", the text of "Load Sample/Example Data".

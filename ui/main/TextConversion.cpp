@@ -17,7 +17,6 @@ void TextCommands::startConversion()
 {
     using common::exitHandler;
     using common::ifThen;
-    using common::Pointer;
 
     QByteArray transformer;
     bool deployed = false;
@@ -40,7 +39,7 @@ void TextCommands::startConversion()
             ifThen(104,
                    [&] { return !m_window.Text1->text().isEmpty(); },
                    {
-                       {106, [&] { m_ui.setPointer(&m_window, Pointer::Busy); }},
+                       {106, [&] { m_busy.set(true); }},
                        {108, [&] { transformer = engine::embeddedTransformer(); }},
                        // A transformer that cannot be placed is why the conversion failed:
                        // told once, at the end, and no text is written for it.
@@ -86,7 +85,7 @@ void TextCommands::startConversion()
                                              {132, [&] { files->removeOutput(); }},
                                          }),
                               }),
-                       {134, [&] { m_ui.setPointer(&m_window, Pointer::Default); }},
+                       {134, [&] { m_busy.set(false); }},
                        {136, [&] { engine::removeDeployedTransformer(); }},
                        {138,
                         [&] {

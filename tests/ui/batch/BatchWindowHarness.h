@@ -17,11 +17,11 @@ struct BatchWindowHarness
     testsupport::ScriptedUiServices ui;
     common::MemorySettingsStore settings;
     engine::FakeProcessRunner runner;
-    std::unique_ptr<batch::Form2> window;
+    std::unique_ptr<batchwin::Form2> window;
 
-    batch::Form2& open()
+    batchwin::Form2& open()
     {
-        window = std::make_unique<batch::Form2>(ui, settings, runner, programFolder.path());
+        window = std::make_unique<batchwin::Form2>(ui, settings, runner, programFolder.path());
         return *window;
     }
 

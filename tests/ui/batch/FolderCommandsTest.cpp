@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using batch::FolderCommands;
-using batch::Form2;
+using batchwin::FolderCommands;
+using batchwin::Form2;
 using common::MessageAnswer;
 
 namespace {
@@ -317,7 +317,7 @@ void FolderCommandsTest::droppedFolderAddsItsTreeAndFilesStayAsDropped()
     makeFiles({"folder/a.txt", "folder/~lock.txt", "folder/sub/b", "~draft.txt"});
     Form2& window = openWindow();
 
-    emit window.findChild<batch::FileListView*>(QStringLiteral("ListView1"))
+    emit window.findChild<batchwin::FileListView*>(QStringLiteral("ListView1"))
         ->filesDropped({path("folder"), path("~draft.txt")});
 
     QCOMPARE(listed(),

@@ -2,6 +2,7 @@
 
 #include "common/KeyboardAccess.h"
 #include "common/PathHelpers.h"
+#include "tests/engine/fakes/TempEnvironment.h"
 #include "tests/support/FocusWalk.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/ui/batch/BatchWindowHarness.h"
@@ -27,11 +28,13 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
-using batch::FileList;
-using batch::FileListView;
-using batch::Form2;
+using batchwin::FileList;
+using batchwin::FileListView;
+using batchwin::Form2;
 using common::Pointer;
 
 namespace {
@@ -77,6 +80,24 @@ bool dropOnto(FileListView* view, QMimeData* data)
     QDropEvent drop(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &drop);
     return true;
+}
+
+// Runs "Start Removing" over the list into a folder of its own and calls `during` once, while the
+// first transformer works.
+void duringARun(Harness& h, const std::function<void()>& during)
+{
+    engine::TempEnvironment temp;
+    QTemporaryDir output;
+    h.control<QRadioButton>("Option1")->click();
+    h.control<QLineEdit>("Text1")->setText(output.path());
+    bool called = false;
+    h.runner.onStart = [&](const QString&, const QStringList&) {
+        if (!std::exchange(called, true))
+            during();
+    };
+    h.ui.answerMessageBox();
+    h.control<QPushButton>("PushButton2")->click();
+    QVERIFY(called);
 }
 
 QPoint centreOfRow(FileListView* view, int row)
@@ -379,6 +400,7 @@ void Form2Test::clearListEmptiesTheList()
     QCOMPARE(window.fileList().count(), 0);
 }
 
+// The run's own state refuses them; a busy pointer shown for any other reason refuses nothing.
 void Form2Test::removalAndClearAreRefusedWhileBusy()
 {
     Harness h;
@@ -387,11 +409,21 @@ void Form2Test::removalAndClearAreRefusedWhileBusy()
     window.show();
     auto* view = h.control<FileListView>("ListView1");
     view->setCurrentIndex(view->model()->index(0, 0));
+    QStringList duringRun;
+    duringARun(h, [&] {
+        QVERIFY(window.isBusy());
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
+        h.control<QPushButton>("PushButton6")->click();
+        duringRun = entries(window.fileList());
+    });
+    QCOMPARE(duringRun, (QStringList{"/a", "/b"}));
+    QVERIFY(!window.isBusy());
+
     h.ui.setPointer(&window, Pointer::Busy);
+    view->setCurrentIndex(view->model()->index(0, 0));
     QTest::keyClick(view, Qt::Key_Delete);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centreOfRow(view, 0));
-    h.control<QPushButton>("PushButton6")->click();
-    QCOMPARE(entries(window.fileList()), (QStringList{"/a", "/b"}));
+    QCOMPARE(entries(window.fileList()), QStringList{"/b"});
 }
 
 void Form2Test::addFilesAppendsEveryChosenPath()
@@ -589,9 +621,13 @@ void Form2Test::pointerFollowsTheMouseUnlessBusy()
     QCOMPARE(h.ui.pointer(&window), Pointer::Custom);
     moveMouseOver(h.control<QGroupBox>("Frame5"));
     QCOMPARE(h.ui.pointer(&window), Pointer::Default);
-    h.ui.setPointer(&window, Pointer::Busy);
-    moveMouseOver(button);
-    QCOMPARE(h.ui.pointer(&window), Pointer::Busy);
+    window.fileList().append(QStringLiteral("/a"));
+    Pointer duringRun = Pointer::Default;
+    duringARun(h, [&] {
+        moveMouseOver(button);
+        duringRun = h.ui.pointer(&window);
+    });
+    QCOMPARE(duringRun, Pointer::Busy);
 }
 
 void Form2Test::clickingAnEntryShowsTheDragCursorWhenPresent()
@@ -614,7 +650,7 @@ void Form2Test::progressBarClampsItsValueAndShowsItsCaptionAsIs()
 {
     Harness h;
     h.open();
-    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    auto* bar = h.control<batchwin::ProgressBarControl>("ProgressBar1");
     QCOMPARE(bar->text(), "Progress Bar");
     bar->setValue(104);
     QCOMPARE(bar->value(), 100);
@@ -707,9 +743,12 @@ void Form2Test::altUpAndDownMoveTheSelectedEntryUnlessBusy()
     QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
     QCOMPARE(entries(window.fileList()), (QStringList{"/b", "/a", "/c"}));
     QCOMPARE(view->currentIndex().row(), 1);
-    h.ui.setPointer(&window, Pointer::Busy);
-    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
-    QCOMPARE(entries(window.fileList()), (QStringList{"/b", "/a", "/c"}));
+    QStringList duringRun;
+    duringARun(h, [&] {
+        QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+        duringRun = entries(window.fileList());
+    });
+    QCOMPARE(duringRun, (QStringList{"/b", "/a", "/c"}));
 }
 
 // A screen reader's action selects the option through the same click a mouse makes.
@@ -746,7 +785,7 @@ void Form2Test::screenReadersGetNamesAndTheProgressText()
         QVERIFY2(!nameOf(control).isEmpty(), qPrintable(control->objectName()));
     }
 
-    auto* bar = h.control<batch::ProgressBarControl>("ProgressBar1");
+    auto* bar = h.control<batchwin::ProgressBarControl>("ProgressBar1");
     QTRY_COMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description),
                  "Progress Bar");
     bar->setText("Processing: a.txt");
@@ -778,7 +817,7 @@ void Form2Test::pathsLoseTheMiddleOfTheirFolderOnly()
     QFETCH(QString, end);
     const QFontMetrics metrics(QFont(QStringLiteral("Monospace")));
     const int width = widthInCharacters * metrics.horizontalAdvance(u'x');
-    const QString shown = batch::elidePathKeepingName(path, metrics, width);
+    const QString shown = batchwin::elidePathKeepingName(path, metrics, width);
     QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
     QVERIFY2(shown.startsWith(start), qPrintable(shown));
     QVERIFY2(shown.endsWith(end), qPrintable(shown));

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using batch::FileList;
+using batchwin::FileList;
 using common::MessageAnswer;
 
 namespace {
@@ -82,7 +82,7 @@ void SampleLoaderTest::storeSampleList(const QStringList& parts)
 void SampleLoaderTest::load(MessageAnswer answer)
 {
     m_ui->answerMessageBox(answer);
-    batch::LoadSampleFiles(*m_list, *m_settings, *m_ui, QStringLiteral("/program/Samples/"));
+    batchwin::LoadSampleFiles(*m_list, *m_settings, *m_ui, QStringLiteral("/program/Samples/"));
 }
 
 QStringList SampleLoaderTest::listed() const
@@ -152,7 +152,7 @@ void SampleLoaderTest::saysWhereTheSamplesAreWhenTheFolderCannotBeOpened()
     m_ui->setFolderViewerAvailable(false);
     m_ui->answerMessageBox(MessageAnswer::Yes).answerMessageBox(MessageAnswer::Ok);
 
-    batch::LoadSampleFiles(*m_list, *m_settings, *m_ui, QStringLiteral("/program/Samples/"));
+    batchwin::LoadSampleFiles(*m_list, *m_settings, *m_ui, QStringLiteral("/program/Samples/"));
 
     QCOMPARE(m_ui->messageTexts().size(), 2);
     QVERIFY(m_ui->messageTexts()[1].contains(QStringLiteral("could not be opened")));
@@ -163,7 +163,7 @@ void SampleLoaderTest::reportsSampleListTooLong()
 {
     QTemporaryDir programFolder;
     m_settings->write(QStringLiteral("Snapshot"), QString(32768, u'x'));
-    batch::Form2 window(*m_ui, *m_settings, m_runner, programFolder.path());
+    batchwin::Form2 window(*m_ui, *m_settings, m_runner, programFolder.path());
     m_ui->answerMessageBox(MessageAnswer::Ok);
 
     window.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
@@ -195,7 +195,7 @@ void SampleLoaderTest::loadsSamplesRegisteredByTheSnapshotCommand()
     QCOMPARE(snapshot.exitCode(), 0);
 
     common::QSettingsStore settings;
-    batch::Form2 window(*m_ui, settings, m_runner, programFolder.path());
+    batchwin::Form2 window(*m_ui, settings, m_runner, programFolder.path());
     m_ui->answerMessageBox(MessageAnswer::Yes);
     window.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
 

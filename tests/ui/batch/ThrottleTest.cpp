@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using batch::Throttle;
+using batchwin::Throttle;
 
 class ThrottleTest : public QObject
 {

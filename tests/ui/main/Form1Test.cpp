@@ -666,6 +666,19 @@ private slots:
         QCOMPARE(dialog.value(1), QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
     }
 
+    void loadWarnsOfABinaryFileAndKeepsTheInput()
+    {
+        const QString path = m_temp->filePath(QStringLiteral("picture.png"));
+        writeFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        Form1& window = form();
+        window.Text1->setText(QStringLiteral("old"));
+        m_ui->answerOpenFileDialog({path}).answerMessageBox();
+        window.PushButton4->click();
+        QCOMPARE(window.Text1->text(), QStringLiteral("old"));
+        QCOMPARE(m_ui->messageTexts(), QStringList{path + QStringLiteral(": not a text file")});
+        QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
+    }
+
     void cancelledDialogsChangeNothing()
     {
         Form1& window = form();

@@ -1,0 +1,113 @@
+#include "batch/ResultPlan.h"
+
+#include "batch/SameFile.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace batch {
+
+namespace {
+
+// A file is at the result path that is not the entry's input. A folder there is no file to
+// replace: writing the result fails and is named.
+bool holdsAnotherFile(const PlannedResult& entry)
+{
+    const QFileInfo there(entry.result);
+    return !entry.inPlace && there.exists() && !there.isDir();
+}
+
+} // namespace
+
+bool ResultPlan::add(int position, const QString& input, const QString& result)
+{
+    PlannedResult entry;
+    entry.position = position;
+    entry.input = input;
+    entry.result = result;
+    entry.inputKey = fileKey(input);
+    if (std::any_of(m_entries.begin(), m_entries.end(), [&](const PlannedResult& planned) {
+            return planned.inputKey == entry.inputKey;
+        }))
+        return false;
+    entry.resultKey = fileKey(result);
+    entry.inPlace = entry.resultKey == entry.inputKey;
+    m_entries.push_back(std::move(entry));
+    return true;
+}
+
+int ResultPlan::originalsReplaced() const
+{
+    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const PlannedResult& entry) {
+        return entry.inPlace;
+    }));
+}
+
+// Another entry writes the same result, or a file is there that is not this entry's input.
+bool ResultPlan::clashes(const PlannedResult& entry) const
+{
+    if (holdsAnotherFile(entry))
+        return true;
+    return std::count_if(m_entries.begin(), m_entries.end(), [&](const PlannedResult& other) {
+               return other.resultKey == entry.resultKey;
+           }) > 1;
+}
+
+QStringList ResultPlan::clashes() const
+{
+    QStringList paths;
+    QSet<QString> keys;
+    for (const PlannedResult& entry : m_entries) {
+        if (clashes(entry) && !keys.contains(entry.resultKey)) {
+            keys.insert(entry.resultKey);
+            paths.append(entry.result);
+        }
+    }
+    return paths;
+}
+
+void ResultPlan::replaceClashes()
+{
+    for (PlannedResult& entry : m_entries)
+        entry.mayReplace = clashes(entry);
+}
+
+void ResultPlan::keepBoth()
+{
+    QSet<QString> taken;
+    for (const PlannedResult& entry : m_entries)
+        taken.insert(entry.resultKey);
+    QSet<QString> written;
+    for (PlannedResult& entry : m_entries) {
+        if (!holdsAnotherFile(entry) && !written.contains(entry.resultKey)) {
+            written.insert(entry.resultKey);
+            continue;
+        }
+        for (int number = 2;; ++number) {
+            const QString candidate = numberedName(entry.result, number);
+            const QString key = fileKey(candidate);
+            if (!QFileInfo::exists(candidate) && !taken.contains(key)) {
+                entry.result = candidate;
+                entry.resultKey = key;
+                entry.inPlace = false;
+                taken.insert(key);
+                written.insert(key);
+                break;
+            }
+        }
+    }
+}
+
+QString numberedName(const QString& path, int number)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A leading dot starts a hidden name, not an extension.
+    if (dot <= nameStart)
+        dot = path.size();
+    return path.left(dot) + QStringLiteral(" (%1)").arg(number) + path.mid(dot);
+}
+
+} // namespace batch

@@ -1,11 +1,11 @@
 #include "fold/FoldFilter.h"
 
 #include "fold/StandardStreams.h"
+#include "transformer/ConvertFile.h"
 #include "transformer/FileError.h"
 #include "transformer/FoldingSink.h"
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
-#include "transformer/PieceConversion.h"
 #include "transformer/WriteBehind.h"
 
 #include <cerrno>
@@ -107,11 +107,9 @@ void convertInput(const char* name, Output& out, transformer::LineEnd lineEnd)
     transformer::InputFile input(name);
     if (out.standard.isFedBy(input.descriptor()))
         throw transformer::FileError(name, "input file is output file");
-    // The pieces write on their own, after every block of the inputs before.
+    // A file is written on its own, after every block of the inputs before.
     out.writer.finish();
-    if (!transformer::convertInPieces(
-            input, out.standard, transformer::fallbackCodePage(), lineEnd))
-        convert(input, out, lineEnd);
+    transformer::convertFile(input, out.standard, transformer::fallbackCodePage(), lineEnd);
 }
 
 void tell(const char* message)

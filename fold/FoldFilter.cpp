@@ -2,11 +2,11 @@
 
 #include "fold/StandardStreams.h"
 #include "transformer/ConvertFile.h"
-#include "transformer/FileError.h"
+#include "transformer/io/FileError.h"
 #include "transformer/FoldingSink.h"
-#include "transformer/InputFile.h"
+#include "transformer/io/InputFile.h"
 #include "transformer/LineDecoder.h"
-#include "transformer/WriteBehind.h"
+#include "transformer/parallel/WriteBehind.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "transformer/MemorySource.h"
 #include "transformer/TextDecoding.h"
 #include "transformer/Utf8.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "transformer/ConvertFile.h"
 
 #include "transformer/LineDecoder.h"
-#include "transformer/PieceConversion.h"
-#include "transformer/WriteBehind.h"
+#include "transformer/parallel/PieceConversion.h"
+#include "transformer/parallel/WriteBehind.h"
 
 namespace transformer {
 

@@ -3,9 +3,9 @@
 #include "transformer/ByteSink.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
-#include "transformer/TextKernels.h"
 #include "transformer/TextSink.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/TextKernels.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <memory>
 

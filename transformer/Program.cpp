@@ -1,9 +1,9 @@
 #include "transformer/Program.h"
 
 #include "transformer/ConvertFile.h"
-#include "transformer/FileError.h"
-#include "transformer/InputFile.h"
-#include "transformer/OutputFile.h"
+#include "transformer/io/FileError.h"
+#include "transformer/io/InputFile.h"
+#include "transformer/io/OutputFile.h"
 
 #include <cstdio>
 #include <exception>

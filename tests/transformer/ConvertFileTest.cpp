@@ -1,8 +1,8 @@
 #include "transformer/ConvertFile.h"
 
 #include "tests/transformer/FileFolderTest.h"
-#include "transformer/FileError.h"
 #include "transformer/Folding.h"
+#include "transformer/io/FileError.h"
 
 #include <chrono>
 #include <filesystem>

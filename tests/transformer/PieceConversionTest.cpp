@@ -1,15 +1,15 @@
-#include "transformer/PieceConversion.h"
+#include "transformer/parallel/PieceConversion.h"
 
 #include "tests/transformer/FailingSink.h"
 #include "tests/transformer/FileFolderTest.h"
 #include "tests/transformer/TestFiles.h"
-#include "transformer/FileError.h"
-#include "transformer/FilePieces.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
-#include "transformer/UsableCores.h"
+#include "transformer/io/FileError.h"
+#include "transformer/parallel/FilePieces.h"
+#include "transformer/parallel/UsableCores.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

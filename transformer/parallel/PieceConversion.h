@@ -2,8 +2,8 @@
 
 #include "transformer/ByteSink.h"
 #include "transformer/FoldingSink.h"
-#include "transformer/InputFile.h"
 #include "transformer/TextDecoding.h"
+#include "transformer/io/InputFile.h"
 
 namespace transformer {
 

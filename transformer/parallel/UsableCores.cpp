@@ -1,4 +1,4 @@
-#include "transformer/UsableCores.h"
+#include "transformer/parallel/UsableCores.h"
 
 #include <thread>
 

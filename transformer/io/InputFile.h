@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSource.h"
-#include "transformer/PlatformFile.h"
+#include "transformer/io/PlatformFile.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
-#include "transformer/HelperThread.h"
+#include "transformer/parallel/HelperThread.h"
 
 #include <cstddef>
 #include <exception>

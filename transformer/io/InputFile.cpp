@@ -1,6 +1,6 @@
-#include "transformer/InputFile.h"
+#include "transformer/io/InputFile.h"
 
-#include "transformer/FileError.h"
+#include "transformer/io/FileError.h"
 
 #include <cerrno>
 #include <cstring>

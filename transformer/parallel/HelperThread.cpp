@@ -1,6 +1,6 @@
-#include "transformer/HelperThread.h"
+#include "transformer/parallel/HelperThread.h"
 
-#include "transformer/KeepCore.h"
+#include "transformer/parallel/KeepCore.h"
 
 #include <system_error>
 #include <utility>

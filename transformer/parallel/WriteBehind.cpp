@@ -1,4 +1,4 @@
-#include "transformer/WriteBehind.h"
+#include "transformer/parallel/WriteBehind.h"
 
 namespace transformer {
 

@@ -1,9 +1,9 @@
-#include "transformer/PieceConversion.h"
+#include "transformer/parallel/PieceConversion.h"
 
-#include "transformer/FilePieces.h"
 #include "transformer/LineDecoder.h"
-#include "transformer/OrderedWriter.h"
-#include "transformer/UsableCores.h"
+#include "transformer/parallel/FilePieces.h"
+#include "transformer/parallel/OrderedWriter.h"
+#include "transformer/parallel/UsableCores.h"
 
 #include <algorithm>
 #include <atomic>

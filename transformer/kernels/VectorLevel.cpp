@@ -1,4 +1,4 @@
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>

@@ -1,11 +1,11 @@
-#include "transformer/PlatformFile.h"
+#include "transformer/io/PlatformFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #ifdef _WIN32
-#include "transformer/WideText.h"
+#include "transformer/io/WideText.h"
 
 #include <io.h>
 #include <share.h>

@@ -1,7 +1,7 @@
-#include "transformer/FilePieces.h"
+#include "transformer/parallel/FilePieces.h"
 
-#include "transformer/FileError.h"
 #include "transformer/Utf8.h"
+#include "transformer/io/FileError.h"
 
 #include <algorithm>
 #include <cstring>

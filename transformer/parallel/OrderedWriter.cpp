@@ -1,6 +1,6 @@
-#include "transformer/OrderedWriter.h"
+#include "transformer/parallel/OrderedWriter.h"
 
-#include "transformer/KeepCore.h"
+#include "transformer/parallel/KeepCore.h"
 
 namespace transformer {
 

@@ -26,7 +26,7 @@ public:
                 EightBitCodePage fallback,
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
-                VectorLevel level = bestVectorLevel());
+                VectorLevel level = vectorLevel());
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;

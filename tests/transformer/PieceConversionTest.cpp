@@ -48,7 +48,7 @@ piecesOf(const InputFile& file, std::size_t size, std::size_t pieceSize, std::si
 
 bool usesSeveralCores()
 {
-    return transformer::usableCores() >= 2;
+    return transformer::threadBudget() >= 2;
 }
 
 } // namespace
@@ -203,7 +203,7 @@ std::string mixedText(const std::string& start, const std::string& end)
 TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
 {
     if (!usesSeveralCores())
-        GTEST_SKIP() << "one core: the file is converted on one thread";
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
     const std::pair<std::string, std::string> cases[] = {
         {"", "last line open"}, {"\xEF\xBB\xBF", "ends with a lone CR\r"}, {"", "\r\n"}};
     for (const auto& [start, end] : cases) {
@@ -221,7 +221,7 @@ TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
 TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
 {
     if (!usesSeveralCores())
-        GTEST_SKIP() << "one core: the file is converted on one thread";
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
     const std::string text = mixedText("", "");
     const InputFile file(fileOf(text).c_str());
     FailingSink out;

@@ -27,7 +27,7 @@ constexpr auto kPage = EightBitCodePage::Windows1252;
 std::vector<VectorLevel> levelsOfThisMachine()
 {
     std::vector<VectorLevel> levels;
-    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level)
+    for (int level = 0; level <= static_cast<int>(transformer::processorVectorLevel()); ++level)
         levels.push_back(static_cast<VectorLevel>(level));
     return levels;
 }

@@ -26,7 +26,7 @@ FilePieces::FilePieces(const InputFile& file,
     , m_size(size)
     , m_pieceSize(pieceSize)
     , m_blockSize(blockSize)
-    , m_kernels(textKernels(bestVectorLevel()))
+    , m_kernels(textKernels(vectorLevel()))
     , m_probe(std::make_unique_for_overwrite<char[]>(kProbeSize + kKernelBlock))
     , m_start(firstLine)
 {

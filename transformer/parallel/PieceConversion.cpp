@@ -126,7 +126,7 @@ bool convertInPieces(const InputFile& input,
                      LineEnd lineEnd)
 {
     const long long size = input.regularSize();
-    const unsigned threadCount = std::min(usableCores(), kMostThreads);
+    const unsigned threadCount = std::min(threadBudget(), kMostThreads);
     if (size < kSmallestFile || threadCount < 2)
         return false;
     char firstBytes[4];

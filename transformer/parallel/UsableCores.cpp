@@ -1,5 +1,9 @@
 #include "transformer/parallel/UsableCores.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #ifdef __linux__
@@ -7,6 +11,24 @@
 #endif
 
 namespace transformer {
+
+namespace {
+
+unsigned chosenBudget()
+{
+    constexpr const char* kVariable = "QUILLSTRIP_THREADS";
+    const char* setting = std::getenv(kVariable);
+    if (setting == nullptr || *setting == '\0')
+        return std::max(usableCores(), 1u);
+    char* end = nullptr;
+    const unsigned long count = std::strtoul(setting, &end, 10);
+    if (*end != '\0' || count < 1 || count > 1024 || setting[0] == '-')
+        throw std::runtime_error(std::string(kVariable) + '=' + setting +
+                                 ": not a count of threads from 1");
+    return static_cast<unsigned>(count);
+}
+
+} // namespace
 
 unsigned usableCores()
 {
@@ -16,6 +38,12 @@ unsigned usableCores()
         return static_cast<unsigned>(CPU_COUNT(&cores));
 #endif
     return std::thread::hardware_concurrency();
+}
+
+unsigned threadBudget()
+{
+    static const unsigned budget = chosenBudget();
+    return budget;
 }
 
 } // namespace transformer

@@ -1,7 +1,5 @@
 #include "transformer/parallel/OrderedWriter.h"
 
-#include "transformer/parallel/KeepCore.h"
-
 namespace transformer {
 
 OrderedWriter::OrderedWriter(ByteSink& out)
@@ -28,7 +26,6 @@ void OrderedWriter::finish(std::size_t piece)
 
 void OrderedWriter::await(const std::atomic<bool>& written)
 {
-    keepCoreUntil(Clock::now(), [this, &written] { return written || m_stopped; });
     std::unique_lock lock(m_mutex);
     for (;;) {
         writeDue(lock);

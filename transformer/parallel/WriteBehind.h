@@ -9,7 +9,6 @@
 namespace transformer {
 
 // The size of each of the two blocks that a sink fills in turn for a WriteBehind. Larger blocks
-// gained nothing once the writer thread stopped sleeping between blocks (see HelperThread), and
 // cost memory.
 inline constexpr std::size_t kWriteBehindBlockSize = 64 * 1024;
 

@@ -3,13 +3,13 @@
 #include "fold/FoldOptions.h"
 #include "fold/ReplacementFile.h"
 #include "fold/StandardStreams.h"
-#include "transformer/FileError.h"
+#include "transformer/ConvertFile.h"
+#include "transformer/io/FileError.h"
 #include "transformer/FoldingSink.h"
-#include "transformer/InputFile.h"
+#include "transformer/io/InputFile.h"
 #include "transformer/LineDecoder.h"
-#include "transformer/PieceConversion.h"
-#include "transformer/PlatformFile.h"
-#include "transformer/WriteBehind.h"
+#include "transformer/io/PlatformFile.h"
+#include "transformer/parallel/WriteBehind.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,11 +74,9 @@ void convert(transformer::ByteSource& input, Output& out, transformer::LineEnd l
 
 void convertNamedFile(transformer::InputFile& input, Output& out, transformer::LineEnd lineEnd)
 {
-    // The pieces write on their own, after every block of the inputs before.
+    // A file is written on its own, after every block of the inputs before.
     out.writer.finish();
-    if (!transformer::convertInPieces(
-            input, out.descriptor, transformer::fallbackCodePage(), lineEnd))
-        convert(input, out, lineEnd);
+    transformer::convertFile(input, out.descriptor, transformer::fallbackCodePage(), lineEnd);
 }
 
 bool isStandardInput(const char* name)

@@ -9,7 +9,7 @@
 #include "transformer/MemorySource.h"
 #include "transformer/TextDecoding.h"
 #include "transformer/Utf8.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +54,7 @@ std::size_t foldAtEveryLevel(std::string_view input,
                              std::size_t writeBlock)
 {
     std::string portable;
-    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level) {
+    for (int level = 0; level <= static_cast<int>(transformer::processorVectorLevel()); ++level) {
         transformer::MemorySource source(input);
         StringSink out;
         {

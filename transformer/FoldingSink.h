@@ -3,9 +3,9 @@
 #include "transformer/ByteSink.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
-#include "transformer/TextKernels.h"
 #include "transformer/TextSink.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/TextKernels.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ public:
                 EightBitCodePage fallback,
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
-                VectorLevel level = bestVectorLevel());
+                VectorLevel level = vectorLevel());
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;

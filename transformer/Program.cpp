@@ -1,12 +1,9 @@
 #include "transformer/Program.h"
 
-#include "transformer/FileError.h"
-#include "transformer/FoldingSink.h"
-#include "transformer/InputFile.h"
-#include "transformer/LineDecoder.h"
-#include "transformer/OutputFile.h"
-#include "transformer/PieceConversion.h"
-#include "transformer/WriteBehind.h"
+#include "transformer/ConvertFile.h"
+#include "transformer/io/FileError.h"
+#include "transformer/io/InputFile.h"
+#include "transformer/io/OutputFile.h"
 
 #include <cstdio>
 #include <exception>
@@ -31,12 +28,7 @@ void convert(const char* inputPath, const char* outputPath)
     if (outputPath == nullptr)
         throw FileError(inputPath, "no output file given");
     OutputFile output(outputPath, input);
-    if (!convertInPieces(input, output, fallbackCodePage(), LineEnd::CrLf)) {
-        WriteBehind writer(output);
-        FoldingSink sink(writer, fallbackCodePage(), kWriteBehindBlockSize);
-        decodeLines(input, sink);
-        writer.finish();
-    }
+    convertFile(input, output, fallbackCodePage(), LineEnd::CrLf);
     output.close();
 }
 

@@ -1,14 +1,15 @@
-#include "transformer/PieceConversion.h"
+#include "transformer/parallel/PieceConversion.h"
 
 #include "tests/transformer/FailingSink.h"
+#include "tests/transformer/FileFolderTest.h"
 #include "tests/transformer/TestFiles.h"
-#include "transformer/FileError.h"
-#include "transformer/FilePieces.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
-#include "transformer/UsableCores.h"
+#include "transformer/io/FileError.h"
+#include "transformer/parallel/FilePieces.h"
+#include "transformer/parallel/UsableCores.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,33 +23,7 @@ using transformer::InputFile;
 
 namespace {
 
-class PieceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        do
-            m_dir = std::filesystem::path(::testing::TempDir()) /
-                    ("pieces-" + std::to_string(random()));
-        while (!std::filesystem::create_directory(m_dir));
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-    std::string fileOf(const std::string& text) const
-    {
-        const std::filesystem::path path = m_dir / "in.txt";
-        testfiles::writeFile(path, text);
-        return testfiles::utf8Of(path);
-    }
-
-    std::filesystem::path m_dir;
-};
+using PieceTest = FileFolderTest;
 
 // The first position at or after from where a line starts: after an LF, or after a CR that no LF
 // follows.
@@ -73,7 +48,7 @@ piecesOf(const InputFile& file, std::size_t size, std::size_t pieceSize, std::si
 
 bool usesSeveralCores()
 {
-    return transformer::usableCores() >= 2;
+    return transformer::threadBudget() >= 2;
 }
 
 } // namespace
@@ -228,7 +203,7 @@ std::string mixedText(const std::string& start, const std::string& end)
 TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
 {
     if (!usesSeveralCores())
-        GTEST_SKIP() << "one core: the file is converted on one thread";
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
     const std::pair<std::string, std::string> cases[] = {
         {"", "last line open"}, {"\xEF\xBB\xBF", "ends with a lone CR\r"}, {"", "\r\n"}};
     for (const auto& [start, end] : cases) {
@@ -246,7 +221,7 @@ TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
 TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
 {
     if (!usesSeveralCores())
-        GTEST_SKIP() << "one core: the file is converted on one thread";
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
     const std::string text = mixedText("", "");
     const InputFile file(fileOf(text).c_str());
     FailingSink out;
@@ -272,4 +247,13 @@ TEST_F(PieceTest, SmallFilesAndTextsOfWideUnitsAreLeftToOneThread)
             file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
         EXPECT_EQ(out.text, "");
     }
+}
+
+TEST_F(PieceTest, APieceThatLostItsEndFails)
+{
+    const InputFile file(fileOf(std::string(1000, 'a')).c_str());
+    transformer::PieceSource source(file, FilePiece{0, 0, 2000, false});
+    char buffer[4096];
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 1000u);
+    EXPECT_THROW(source.read(buffer, sizeof buffer), transformer::FileError);
 }

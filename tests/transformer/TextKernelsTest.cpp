@@ -1,6 +1,6 @@
 // The folding kernels of every vector level this machine has, portable code included, checked
 // against a plain character-by-character fold, with text laid across every block and buffer edge.
-#include "transformer/TextKernels.h"
+#include "transformer/kernels/TextKernels.h"
 
 #include "transformer/ByteSink.h"
 #include "transformer/CodePages.h"
@@ -9,7 +9,7 @@
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
 #include "transformer/Utf8.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -27,7 +27,7 @@ constexpr auto kPage = EightBitCodePage::Windows1252;
 std::vector<VectorLevel> levelsOfThisMachine()
 {
     std::vector<VectorLevel> levels;
-    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level)
+    for (int level = 0; level <= static_cast<int>(transformer::processorVectorLevel()); ++level)
         levels.push_back(static_cast<VectorLevel>(level));
     return levels;
 }

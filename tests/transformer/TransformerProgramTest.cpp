@@ -173,3 +173,19 @@ TEST_F(TransformerProgram, LargeFileMatchesTheInMemoryConversion)
     EXPECT_EQ(readFile(path("out.txt")),
               transformer::foldText(text, transformer::EightBitCodePage::Windows1252));
 }
+
+// A text of wide units large enough for the piece-parallel path to look at its first bytes is
+// still read from its byte-order mark: that look moves no position the conversion reads from.
+TEST_F(TransformerProgram, LargeUtf16FileKeepsItsByteOrderMark)
+{
+    std::string text = "\xFF\xFE";
+    std::string expected;
+    while (text.size() < 2 * 1024 * 1024) {
+        // "Pokémon\n" in UTF-16LE
+        text += std::string("P\0o\0k\0\xE9\0m\0o\0n\0\n\0", 16);
+        expected += "Pokemon\r\n";
+    }
+    writeFile(path("in.txt"), text);
+    EXPECT_EQ(run({"in.txt", "out.txt"}).status, 0);
+    EXPECT_TRUE(readFile(path("out.txt")) == expected);
+}

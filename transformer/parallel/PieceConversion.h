@@ -2,8 +2,8 @@
 
 #include "transformer/ByteSink.h"
 #include "transformer/FoldingSink.h"
-#include "transformer/InputFile.h"
 #include "transformer/TextDecoding.h"
+#include "transformer/io/InputFile.h"
 
 namespace transformer {
 
@@ -11,7 +11,7 @@ namespace transformer {
 // folds it, and writes it once every piece before it is written, so the output is byte for byte
 // what FoldingSink and decodeLines give on one thread. Returns false, having read and written
 // nothing, for a file that gains nothing from it (a pipe, a small file, UTF-16 or UTF-32 text,
-// a machine with one core); the caller then converts it on one thread.
+// a process held to one thread); the caller then converts it on one thread.
 bool convertInPieces(const InputFile& input,
                      ByteSink& out,
                      EightBitCodePage fallback,

@@ -29,6 +29,20 @@ long long readSome(int fd, char* buffer, std::size_t size);
 long long readAt(int fd, char* buffer, std::size_t size, unsigned long long offset);
 // The size of a regular file; -1 for any other kind of file.
 long long regularFileSize(int fd);
+
+// What shows that a file was written to: its size and the times of its last write and of its last
+// change of any kind, in the system's own units.
+struct FileStamp
+{
+    long long size = -1;
+    long long written = 0;
+    long long changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file open as fd; a size of -1 when it cannot be told.
+FileStamp fileStamp(int fd);
 long long writeSome(int fd, const char* data, std::size_t size);
 // Writes all size bytes, however many calls that takes; false on the first failure.
 bool writeAll(int fd, const char* data, std::size_t size);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transformer/TextKernels.h"
+#include "transformer/kernels/TextKernels.h"
 
 namespace transformer {
 

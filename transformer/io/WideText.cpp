@@ -1,4 +1,4 @@
-#include "transformer/WideText.h"
+#include "transformer/io/WideText.h"
 
 #include <windows.h>
 

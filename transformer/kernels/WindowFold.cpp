@@ -1,4 +1,4 @@
-#include "transformer/WindowFold.h"
+#include "transformer/kernels/WindowFold.h"
 
 #include "transformer/FoldingTable.h"
 

@@ -1,6 +1,4 @@
-#include "transformer/OrderedWriter.h"
-
-#include "transformer/KeepCore.h"
+#include "transformer/parallel/OrderedWriter.h"
 
 namespace transformer {
 
@@ -28,7 +26,6 @@ void OrderedWriter::finish(std::size_t piece)
 
 void OrderedWriter::await(const std::atomic<bool>& written)
 {
-    keepCoreUntil(Clock::now(), [this, &written] { return written || m_stopped; });
     std::unique_lock lock(m_mutex);
     for (;;) {
         writeDue(lock);

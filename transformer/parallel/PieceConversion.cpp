@@ -1,9 +1,9 @@
-#include "transformer/PieceConversion.h"
+#include "transformer/parallel/PieceConversion.h"
 
-#include "transformer/FilePieces.h"
 #include "transformer/LineDecoder.h"
-#include "transformer/OrderedWriter.h"
-#include "transformer/UsableCores.h"
+#include "transformer/parallel/FilePieces.h"
+#include "transformer/parallel/OrderedWriter.h"
+#include "transformer/parallel/UsableCores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -126,7 +126,7 @@ bool convertInPieces(const InputFile& input,
                      LineEnd lineEnd)
 {
     const long long size = input.regularSize();
-    const unsigned threadCount = std::min(usableCores(), kMostThreads);
+    const unsigned threadCount = std::min(threadBudget(), kMostThreads);
     if (size < kSmallestFile || threadCount < 2)
         return false;
     char firstBytes[4];

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -10,11 +9,8 @@
 namespace transformer {
 
 // A second thread that runs one task at a time for its owner. It starts with the first task and
-// ends with its owner, after the task in hand. While its waits are short, each side keeps its core
-// a little while before it sleeps, yielding it to any other thread: waking a sleeping core takes
-// longer than writing a block of 64 KB on a virtual machine, so two threads that slept at every
-// hand-over ran slower than one. After a longer wait it sleeps at once: a run that waits for its
-// input, or shares its cores with other work, takes no core for nothing.
+// ends with its owner, after the task in hand. Each side sleeps while it waits for the other: a
+// wait that kept the core spinning gained nothing measurable, and lost where the cores are shared.
 class HelperThread
 {
 public:
@@ -32,18 +28,17 @@ public:
 private:
     void runTasks();
     // Waits, holding lock when it returns, until m_inHand is inHand (or, waiting for a task, the
-    // owner ends). It spins first if keepsCore, which then tells whether this wait was short.
-    void awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock, bool& keepsCore);
+    // owner ends).
+    void awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
     // The task in hand; empty once it is done.
     std::function<void()> m_task;
-    // Whether m_task holds a task, readable without the lock.
-    std::atomic<bool> m_inHand = false;
+    // Whether m_task holds a task.
+    bool m_inHand = false;
     std::exception_ptr m_failure;
     bool m_ending = false;
-    bool m_ownerKeepsCore = true;
     std::thread m_thread;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
-#include "transformer/InputFile.h"
+#include "transformer/io/InputFile.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
-#include "transformer/InputFile.h"
+#include "transformer/io/InputFile.h"
 
-#include "transformer/FileError.h"
-#include "transformer/PlatformFile.h"
+#include "transformer/io/FileError.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +17,8 @@ InputFile::InputFile(const char* path)
         platform::closeFile(m_fd);
         throw FileError(m_path, std::strerror(EISDIR));
     }
+    if (platform::isRegularFile(m_fd))
+        m_opened = platform::fileStamp(m_fd);
 }
 
 InputFile::~InputFile()
@@ -27,10 +28,15 @@ InputFile::~InputFile()
 
 std::size_t InputFile::read(char* buffer, std::size_t size)
 {
-    const long long count = platform::readSome(m_fd, buffer, size);
-    if (count < 0)
-        throw FileError(m_path, std::strerror(errno));
-    return static_cast<std::size_t>(count);
+    if (m_opened.size < 0) {
+        const long long count = platform::readSome(m_fd, buffer, size);
+        if (count < 0)
+            throw FileError(m_path, std::strerror(errno));
+        return static_cast<std::size_t>(count);
+    }
+    const std::size_t count = readAt(buffer, size, m_position);
+    m_position += count;
+    return count;
 }
 
 std::size_t InputFile::readAt(char* buffer, std::size_t size, unsigned long long offset) const
@@ -44,6 +50,12 @@ std::size_t InputFile::readAt(char* buffer, std::size_t size, unsigned long long
 long long InputFile::regularSize() const
 {
     return platform::regularFileSize(m_fd);
+}
+
+void InputFile::checkUnchanged() const
+{
+    if (m_opened.size >= 0 && platform::fileStamp(m_fd) != m_opened)
+        throw FileError(m_path, kFileChanged);
 }
 
 } // namespace transformer

@@ -1,9 +1,12 @@
-#include "transformer/WriteBehind.h"
+#include "transformer/parallel/WriteBehind.h"
+
+#include "transformer/parallel/UsableCores.h"
 
 namespace transformer {
 
 WriteBehind::WriteBehind(ByteSink& out)
     : m_out(out)
+    , m_writesInline(threadBudget() < 2)
 {}
 
 void WriteBehind::write(const char* data, std::size_t size)

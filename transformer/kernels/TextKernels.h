@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <cstddef>
 #include <cstdint>

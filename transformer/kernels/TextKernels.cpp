@@ -1,8 +1,8 @@
-#include "transformer/TextKernels.h"
+#include "transformer/kernels/TextKernels.h"
 
 #include "transformer/FoldingTable.h"
 #include "transformer/Utf8.h"
-#include "transformer/WindowFold.h"
+#include "transformer/kernels/WindowFold.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "transformer/ByteSource.h"
-#include "transformer/InputFile.h"
-#include "transformer/TextKernels.h"
+#include "transformer/io/InputFile.h"
+#include "transformer/kernels/TextKernels.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,4 @@
-#include "transformer/HelperThread.h"
-
-#include "transformer/KeepCore.h"
+#include "transformer/parallel/HelperThread.h"
 
 #include <system_error>
 #include <utility>
@@ -30,7 +28,7 @@ bool HelperThread::start(std::function<void()> task)
     }
     {
         std::unique_lock lock(m_mutex);
-        awaitInHand(false, lock, m_ownerKeepsCore);
+        awaitInHand(false, lock);
         m_task = std::move(task);
         m_inHand = true;
     }
@@ -41,16 +39,15 @@ bool HelperThread::start(std::function<void()> task)
 std::exception_ptr HelperThread::wait() noexcept
 {
     std::unique_lock lock(m_mutex);
-    awaitInHand(false, lock, m_ownerKeepsCore);
+    awaitInHand(false, lock);
     return std::exchange(m_failure, nullptr);
 }
 
 void HelperThread::runTasks()
 {
     std::unique_lock lock(m_mutex);
-    bool keepsCore = true;
     for (;;) {
-        awaitInHand(true, lock, keepsCore);
+        awaitInHand(true, lock);
         if (!m_task)
             return;
         lock.unlock();
@@ -69,19 +66,9 @@ void HelperThread::runTasks()
     }
 }
 
-void HelperThread::awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock, bool& keepsCore)
+void HelperThread::awaitInHand(bool inHand, std::unique_lock<std::mutex>& lock)
 {
-    const auto isDone = [this, inHand] { return m_inHand == inHand || (inHand && m_ending); };
-    if (isDone())
-        return;
-    const auto start = Clock::now();
-    if (keepsCore) {
-        lock.unlock();
-        keepCoreUntil(start, [this, inHand] { return m_inHand == inHand; });
-        lock.lock();
-    }
-    m_changed.wait(lock, isDone);
-    keepsCore = Clock::now() - start < kKeepCoreTime;
+    m_changed.wait(lock, [this, inHand] { return m_inHand == inHand || (inHand && m_ending); });
 }
 
 } // namespace transformer

@@ -1,6 +1,7 @@
-#include "transformer/FilePieces.h"
+#include "transformer/parallel/FilePieces.h"
 
 #include "transformer/Utf8.h"
+#include "transformer/io/FileError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,7 @@ FilePieces::FilePieces(const InputFile& file,
     , m_size(size)
     , m_pieceSize(pieceSize)
     , m_blockSize(blockSize)
-    , m_kernels(textKernels(bestVectorLevel()))
+    , m_kernels(textKernels(vectorLevel()))
     , m_probe(std::make_unique_for_overwrite<char[]>(kProbeSize + kKernelBlock))
     , m_start(firstLine)
 {
@@ -161,6 +162,9 @@ std::size_t PieceSource::read(char* buffer, std::size_t size)
 {
     const std::size_t count =
         m_file.readAt(buffer, std::min<std::uint64_t>(size, m_end - m_position), m_position);
+    // The piece was cut from what the file held before: it has since lost its end.
+    if (count == 0 && size > 0 && m_position < m_end && m_end != FilePiece::kToEnd)
+        throw FileError(m_file.path(), kFileChanged);
     m_position += count;
     return count;
 }

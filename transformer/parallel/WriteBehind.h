@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
-#include "transformer/HelperThread.h"
+#include "transformer/parallel/HelperThread.h"
 
 #include <cstddef>
 #include <exception>
@@ -9,14 +9,14 @@
 namespace transformer {
 
 // The size of each of the two blocks that a sink fills in turn for a WriteBehind. Larger blocks
-// gained nothing once the writer thread stopped sleeping between blocks (see HelperThread), and
 // cost memory.
 inline constexpr std::size_t kWriteBehindBlockSize = 64 * 1024;
 
 // Writes to another sink on a thread of its own, so that the caller fills its next block while
 // the last one is being written: on a machine with a second core, a long text's writes cost its
 // conversion no time. The first block is written at once, so a text written in one block (a
-// small file) starts no thread; so is every block where the system refuses a thread.
+// small file) starts no thread; so is every block of a process held to one thread (threadBudget)
+// and every block where the system refuses a thread.
 class WriteBehind final : public ByteSink
 {
 public:

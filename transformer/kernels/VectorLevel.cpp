@@ -1,4 +1,10 @@
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <cpuid.h>
@@ -55,17 +61,47 @@ VectorLevel askProcessor()
 }
 #endif
 
+VectorLevel chosenLevel()
+{
+    constexpr const char* kVariable = "QUILLSTRIP_VECTOR_LEVEL";
+    const char* name = std::getenv(kVariable);
+    if (name == nullptr || *name == '\0')
+        return processorVectorLevel();
+    constexpr std::pair<std::string_view, VectorLevel> kNames[] = {
+        {"portable", VectorLevel::Portable},
+        {"sse2", VectorLevel::Sse2},
+        {"avx2", VectorLevel::Avx2},
+        {"avx512", VectorLevel::Avx512},
+    };
+    const std::string setting = std::string(kVariable) + '=' + name;
+    for (const auto& [known, level] : kNames) {
+        if (known != name)
+            continue;
+        if (level > processorVectorLevel())
+            throw std::runtime_error(setting + ": this processor or build lacks that level");
+        return level;
+    }
+    throw std::runtime_error(setting + ": not a vector level (portable, sse2, avx2, avx512)");
+}
+
 } // namespace
 
-VectorLevel bestVectorLevel()
+VectorLevel processorVectorLevel()
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-    return askProcessor();
+    static const VectorLevel level = askProcessor();
+    return level;
 #elif defined(_M_X64)
     return VectorLevel::Sse2;
 #else
     return VectorLevel::Portable;
 #endif
+}
+
+VectorLevel vectorLevel()
+{
+    static const VectorLevel level = chosenLevel();
+    return level;
 }
 
 } // namespace transformer

@@ -1,11 +1,11 @@
-#include "transformer/PlatformFile.h"
+#include "transformer/io/PlatformFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #ifdef _WIN32
-#include "transformer/WideText.h"
+#include "transformer/io/WideText.h"
 
 #include <io.h>
 #include <share.h>
@@ -168,6 +168,16 @@ long long regularFileSize(int fd)
     return status.st_size;
 }
 
+FileStamp fileStamp(int fd)
+{
+    FILE_BASIC_INFO times;
+    LARGE_INTEGER size;
+    if (!GetFileInformationByHandleEx(handleOf(fd), FileBasicInfo, &times, sizeof times) ||
+        !GetFileSizeEx(handleOf(fd), &size))
+        return {};
+    return {size.QuadPart, times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart};
+}
+
 long long writeSome(int fd, const char* data, std::size_t size)
 {
     return ::_write(
@@ -274,6 +284,17 @@ long long regularFileSize(int fd)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     return status.st_size;
+}
+
+FileStamp fileStamp(int fd)
+{
+    constexpr long long kNanoseconds = 1'000'000'000;
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return {};
+    return {status.st_size,
+            status.st_mtim.tv_sec * kNanoseconds + status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec * kNanoseconds + status.st_ctim.tv_nsec};
 }
 
 long long writeSome(int fd, const char* data, std::size_t size)

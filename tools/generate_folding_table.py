@@ -1,31 +1,35 @@
 #!/usr/bin/python3
 """Generates transformer/FoldingTable.cpp: the ASCII spelling of every Unicode code point.
 
+Every source is licensed for what we ship: Unicode's data files and CLDR's transforms through
+ICU (Unicode licence), any-ascii (ISC) and our own rules.
+
 The rule, applied to each code point on its own; the first step that decides wins:
   1. ASCII (U+0000..U+007F) stays as it is.
   2. Combining marks (general category Mn, Mc, Me) and invisible format characters (Cf) map to
      nothing, so decomposed text folds like precomposed text and a soft hyphen disappears.
-  3. A hand-written exception (EXCEPTIONS below), each with its reason.
-  4. ICU's Latin-ASCII transliteration (`uconv -x Latin-ASCII`) when it is printable ASCII.
-  5. For characters of the Latin and Common scripts only: python3-unidecode's transliteration
-     when it is printable ASCII and not empty.
+  3. A hand-written exception (EXCEPTIONS below), each with its reason, and click letters, which
+     keep the sign they look like ("ʘ" is "@").
+  4. A capital whose small letter step 6 decided reads as that letter: "Ɯ" is "M" as "ɯ" is "m".
+  5. CLDR's Latin-ASCII transform (`uconv -x Latin-ASCII`) when it is printable ASCII.
   6. For characters of the Latin script: the letters their Unicode name spells
-     (tools/letter_names.py): "LATIN SMALL LETTER R ROTUNDA" is "r". A capital whose small letter
-     this step decided reads as that letter, before steps 4 and 5: "Ɯ" is "M" as "ɯ" is "m".
-  7. For a small letter whose transliteration holds a capital: that transliteration in lower case.
-  8. For characters of the Common script: circled digits and numbers as their digits, and
+     (tools/letter_names.py): "LATIN SMALL LETTER R ROTUNDA" is "r".
+  7. For characters of the Latin and Common scripts: any-ascii's transliteration when it is
+     printable ASCII, not empty and no emoji short name (":snowman:" names a picture).
+  8. For a small letter whose transliteration holds a capital: that transliteration in lower case.
+  9. For characters of the Common script: circled digits and numbers as their digits, and
      ornamental or mirrored punctuation as the ASCII sign it stands for.
-  9. Anything else: "?".
-"Printable ASCII" is U+0020..U+007E: a transliteration that holds a control character (unidecode
-spells U+2028 as a line feed) would change the line structure of the output.
+ 10. Anything else: "?".
+"Printable ASCII" is U+0020..U+007E: a transliteration that holds a control character would
+change the line structure of the output.
 
 Cased letters (Lu, Lt, Ll) keep their case and stay letters: a capital's spelling starts with a
 capital, a small letter's (small capitals aside) holds none, and either is made of letters, or
-is "?". Steps 4 and 5 give capitals their result in upper case ("Ɋ" never reads "q"); a
-transliteration that still breaks the rule passes to steps 6 and 7, else gives "?". Click letters
-keep the sign they look like ("ʘ" is "@").
+is "?". Steps 5 and 7 give capitals their result in upper case ("Ɋ" never reads "q"); a
+transliteration that still breaks the rule passes to the next step.
 
-Needs icu-devtools, python3-unidecode and unicode-data (Debian). Run from anywhere:
+Needs icu-devtools and unicode-data (Debian), and any-ascii from `npm ci --prefix tools`.
+Run from anywhere:
     tools/generate_folding_table.py           rewrites transformer/FoldingTable.cpp and
                                               tests/transformer/UnicodeFacts.inc
     tools/generate_folding_table.py --check   fails when either differs from what it would write
@@ -37,8 +41,7 @@ import re
 import subprocess
 import sys
 
-import unidecode
-
+from any_ascii_data import read_any_ascii
 from letter_names import letters_of_name
 
 UNICODE_DATA = "/usr/share/unicode/UnicodeData.txt"
@@ -47,23 +50,39 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE_PATH = os.path.join(ROOT, "transformer", "FoldingTable.cpp")
 FACTS_PATH = os.path.join(ROOT, "tests", "transformer", "UnicodeFacts.inc")
 BLOCK_BITS = 7
+# An entry's text is a C string in a 15-byte slot.
+LONGEST_SPELLING = 14
 MAX_CODE_POINT = 0x10FFFF
 
 # Cases where every rule is plainly wrong for a reader; keep this list short.
 EXCEPTIONS = {
     0x0085: (" ", "a next-line control inside a line is white space, not an unknown character"),
-    0x018E: ("E", "turned E is a letter E; unidecode's '3' is a digit"),
-    0x018F: ("E", "Azerbaijani schwa is written E without its marks; unidecode's '@' is no letter"),
-    0x01DD: ("e", "turned e is a letter e; unidecode's '@' is no letter"),
-    0x0259: ("e", "Azerbaijani schwa is written e without its marks; unidecode's '@' is no letter"),
     0x2103: ("degC", "degree Celsius, spelled like the degree sign's 'deg'"),
     0x2109: ("degF", "degree Fahrenheit, spelled like the degree sign's 'deg'"),
-    0x210C: ("H", "black-letter capital H; unidecode's 'x' names another letter"),
-    0x214D: ("A/S", "the Danish company abbreviation it is drawn from"),
+    0x210C: ("H", "black-letter capital H; Latin-ASCII's 'x' names another letter"),
     0x2028: (" ", "a line separator inside a line is white space, not an unknown character"),
     0x2029: (" ", "a paragraph separator inside a line is white space, not an unknown character"),
     0xFFFD: ("?", "a malformed input unit shows as one '?' like any other unknown character"),
+    # Arrows and shapes that any-ascii spells only as emoji short names: the sign they look like.
+    0x2195: ("|", "an up-down arrow is drawn as a vertical line"),
+    0x2196: ("\\", "a north-west arrow is drawn as a backslash"),
+    0x2197: ("/", "a north-east arrow is drawn as a slash"),
+    0x2198: ("\\", "a south-east arrow is drawn as a backslash"),
+    0x2199: ("/", "a south-west arrow is drawn as a slash"),
+    0x21A9: ("-", "an arrow with hook reads as a dash, like the other leftward arrows' shafts"),
+    0x21AA: ("-", "an arrow with hook reads as a dash, like the other rightward arrows' shafts"),
+    0x25AA: ("#", "a small square, as any-ascii spells the other filled squares"),
+    0x25AB: ("#", "a small square, as any-ascii spells the other filled squares"),
+    0x25B6: (">", "a right-pointing triangle points like '>'"),
+    0x25C0: ("<", "a left-pointing triangle points like '<'"),
+    0x3030: ("~", "a wavy dash is a tilde"),
+    0x30FC: ("-", "the prolonged sound mark is a dash"),
+    0xFF70: ("-", "the prolonged sound mark is a dash"),
 }
+
+# Click letters keep the sign they look like, hooks and curls aside ("ǃ" is "!"): their
+# orthographic readings (any-ascii's "c", "x", "q") would turn a transcription into other letters.
+CLICK_SIGNS = {"BILABIAL": "@", "DENTAL": "|", "LATERAL": "||", "ALVEOLAR": "|=", "RETROFLEX": "!"}
 
 MARKS_AND_FORMAT = ("Mn", "Mc", "Me", "Cf")
 NOT_CHARACTERS = ("Cn", "Cs", "Co")
@@ -125,8 +144,21 @@ def is_ascii_sign(text):
     return text not in ("", "?") and all(0x21 <= ord(c) <= 0x7E and not c.isalnum() for c in text)
 
 
+def is_shortcode(text):
+    """An emoji's short name, ":snowman:": a name for a picture, not a plain form of it."""
+    return len(text) > 2 and text[0] == text[-1] == ":"
+
+
 def is_click(character):
     return "CLICK" in character.name.split()
+
+
+def click_sign(name):
+    """The sign a click letter looks like: "LATIN LETTER DENTAL CLICK" is "|"."""
+    words = name.split(" WITH ")[0].split()
+    if words[-1:] != ["CLICK"] or words[:-2] not in (["LATIN", "LETTER"], ["MODIFIER", "LETTER"]):
+        return None
+    return CLICK_SIGNS.get(words[-2])
 
 
 def is_small_capital(character):
@@ -183,6 +215,7 @@ class Folder:
     def __init__(self):
         self.characters = read_characters()
         self.scripts = read_scripts()
+        self.any_ascii = read_any_ascii()
         self.icu = icu_transliterations(
             [c for c, ch in sorted(self.characters.items())
              if c >= 0x80 and ch.category not in MARKS_AND_FORMAT + NOT_CHARACTERS])
@@ -211,16 +244,19 @@ class Folder:
         return {ch.name: folded[c] for c, ch in self.characters.items()
                 if (c < 0x80 or ch.category.startswith("P")) and is_ascii_sign(folded[c])}
 
-    def transliteration(self, c, character):
-        if c in self.icu and is_printable_ascii(self.icu[c]):
-            spelled, step = self.icu[c], "ICU Latin-ASCII"
-        elif c in self.icu and self.scripts.get(c) in ("Latin", "Common"):
-            spelled, step = unidecode.unidecode(chr(c)), "unidecode"
-            if not spelled or not is_printable_ascii(spelled):
-                return None, None
-        else:
-            return None, None
-        return (spelled.upper() if character.category == "Lu" else spelled), step
+    def icu_spelling(self, c, character):
+        spelled = self.icu.get(c)
+        if spelled is None or not is_printable_ascii(spelled):
+            return None
+        return spelled.upper() if character.category == "Lu" else spelled
+
+    def any_ascii_spelling(self, c, character):
+        spelled = self.any_ascii.get(c, "")
+        if (c not in self.icu or self.scripts.get(c) not in ("Latin", "Common") or not spelled
+                or not is_printable_ascii(spelled) or is_shortcode(spelled)
+                or len(spelled) > LONGEST_SPELLING):
+            return None
+        return spelled.upper() if character.category == "Lu" else spelled
 
     def small_letter_of_name_rule(self, c, character):
         """The spelling of a capital's small letter when the name rule decided that one: the
@@ -241,12 +277,15 @@ class Folder:
             return "", "mark or format character"
         if c in EXCEPTIONS:
             return EXCEPTIONS[c][0], "exception"
+        click = click_sign(character.name)
+        if click:
+            return click, "click letter"
         small = self.small_letter_of_name_rule(c, character)
         if small:
             return small.upper(), "name rule, as its small letter"
-        spelled, step = self.transliteration(c, character)
-        if spelled is not None and keeps_case(spelled, character):
-            return spelled, step
+        icu = self.icu_spelling(c, character)
+        if icu is not None and keeps_case(icu, character):
+            return icu, "ICU Latin-ASCII"
         script = self.scripts.get(c)
         # A plain letter named by a spelled-out letter name is where that name's reading comes
         # from, not something the name rule decides.
@@ -254,6 +293,10 @@ class Folder:
             letters = letters_of_name(character.name, self.letter_names)
             if letters and keeps_case(letters, character):
                 return letters, "name rule"
+        any_ascii = self.any_ascii_spelling(c, character)
+        if any_ascii is not None and keeps_case(any_ascii, character):
+            return any_ascii, "any-ascii"
+        spelled = icu or any_ascii
         if spelled and character.category == "Ll" and keeps_case(spelled.lower(), character):
             return spelled.lower(), "lower-case form"
         if script == "Common":
@@ -290,7 +333,7 @@ def render_table(table):
     """FoldingTable.cpp's text, and its number of spellings, of blocks and its longest spelling."""
     strings = sorted(set(table.values()), key=lambda s: (len(s), s))
     longest = max(len(s) for s in strings)
-    if longest > 15:
+    if longest > LONGEST_SPELLING:
         sys.exit(f"a spelling of {longest} characters does not fit an entry")
     string_index = {s: i for i, s in enumerate(strings)}
     blocks = []

@@ -158,7 +158,7 @@ const FoldCase kFoldCases[] = {
     {U'×', "*"},
     {U'©', "(C)"},
     {U'°', "deg"},
-    {U'£', "PS"},
+    {U'£', "GBP"},
     {U'µ', "u"},
     {U'€', "EUR"},
     // Invisible format characters vanish.
@@ -191,12 +191,25 @@ const FoldCase kFoldCases[] = {
     {U'ʨ', "tc"},
     {U'ᴔ', "oe"},
     // A small letter whose transliteration is a capital takes it in small.
-    {U'ʃ', "s"},
-    {U'ʒ', "z"},
     {U'ɸ', "f"},
+    // Esh and ezh spell their sound, as the ASCII phonetic alphabets do.
+    {U'ʃ', "sh"},
+    {U'ʆ', "sh"},
+    {U'ʒ', "zh"},
+    {U'ʓ', "zh"},
+    {U'ʤ', "dzh"},
+    {U'ʧ', "tsh"},
+    {U'ɮ', "lzh"},
+    {U'ʩ', "fng"},
+    {U'Ʃ', "SH"},
+    {U'Ʒ', "ZH"},
+    // Small capitals in capitals, and the vend.
+    {U'ᴕ', "OU"},
+    {U'Ꝩ', "V"},
+    {U'ꝩ', "v"},
     // Names that spell no letters, and letters that look like a sign.
     {U'Ɂ', "?"},
-    {U'ʔ', "?"},
+    {U'ʔ', "'"},
     {U'ʼ', "'"},
     {U'ǃ', "!"},
     {U'ʘ', "@"},
@@ -210,7 +223,7 @@ const FoldCase kFoldCases[] = {
     {U'⑴', "(1)"},
     // Ornamental and mirrored punctuation.
     {U'❨', "("},
-    {U'❮', "\""},
+    {U'❮', "<"},
     {U'❰', "<"},
     {U'❴', "{"},
     {U'❛', "'"},

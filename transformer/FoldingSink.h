@@ -8,6 +8,7 @@
 #include "transformer/VectorLevel.h"
 
 #include <memory>
+#include <optional>
 
 namespace transformer {
 
@@ -50,6 +51,11 @@ private:
     void flush();
     void put(const FoldEntry& entry);
     void reserveEntry();
+    // Whether a byte of the fallback code page is spelled with a small letter first.
+    bool eightBitSpelledSmallFirst(char byte) const;
+    void noteTitleCapital(const unsigned char* begin, const unsigned char* end);
+    // Writes the waiting capital, if any, in title case when the next character is spelled small.
+    void settleTitleCapital(bool nextSpelledSmall);
 
     ByteSink& m_out;
     // Two bytes, of which m_lineEndLength are written: one store whichever line end it is.
@@ -62,6 +68,9 @@ private:
     char* m_buffer;
     std::size_t m_used = 0;
     const FoldEntry* m_highBytes[128];
+    // Where the spelling of the last character written starts, when it is a capital whose case
+    // the next call's first character decides.
+    std::optional<std::size_t> m_titleCapital;
     // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.
     static constexpr char32_t kTwoByteLimit = 0x800;
     Spelling m_twoByteSpellings[kTwoByteLimit];

@@ -4,12 +4,15 @@
 
 namespace transformer {
 
-// The ASCII spelling of one character: at most 15 bytes, kept in a fixed 16-byte slot so that a
-// writer can copy the slot whole and advance by length.
+// The ASCII spelling of one character: at most 13 bytes, kept in a fixed 16-byte slot so that a
+// writer can copy the text whole and advance by length. titleCases marks a capital spelled with
+// more letters than one, which the fold writes in title case before a small letter
+// (transformer/TitleCase.h).
 struct FoldEntry
 {
     std::uint8_t length;
-    char text[15];
+    char text[14];
+    bool titleCases;
 };
 
 inline constexpr int kFoldBlockBits = 7;

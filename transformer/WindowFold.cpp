@@ -21,7 +21,8 @@ namespace {
 // Vietnamese and the common signs (general punctuation, currency, letterlike symbols).
 constexpr char32_t kTableLimit = 0x2200;
 // A table entry holds up to four spelling bytes, the first lowest, and zeros after them. Every
-// spelling is ASCII without a zero byte, so this marks a character whose spelling is longer.
+// spelling is ASCII without a zero byte, so this marks a character whose spelling is longer, or
+// a capital whose case the next character decides.
 constexpr std::uint32_t kNoWindowForm = 0x80;
 
 // Texts shorter than this are folded by the narrower fold alone: building the table costs some
@@ -73,7 +74,7 @@ const std::uint32_t* windowTable()
                 std::all_of(entry.text, entry.text + entry.length, [](unsigned char byte) {
                     return byte != 0 && byte < 0x80;
                 });
-            if (c == kTableLimit || entry.length > 4 || !plainAscii) {
+            if (c == kTableLimit || entry.length > 4 || !plainAscii || entry.titleCases) {
                 built.entries[c] = kNoWindowForm;
                 continue;
             }

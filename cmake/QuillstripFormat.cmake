@@ -11,7 +11,7 @@ if(CLANG_FORMAT)
          ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h
          ${CMAKE_SOURCE_DIR}/bench/*.cpp ${CMAKE_SOURCE_DIR}/bench/*.h
          ${CMAKE_SOURCE_DIR}/fuzz/*.cpp ${CMAKE_SOURCE_DIR}/tools/*.cpp)
-    list(FILTER QUILLSTRIP_FORMAT_SOURCES EXCLUDE REGEX "/FoldingTable\\.cpp$")
+    list(FILTER QUILLSTRIP_FORMAT_SOURCES EXCLUDE REGEX "/Folding(Table|Languages|Scripts)\\.cpp$")
     add_custom_target(format COMMAND ${CLANG_FORMAT} -i ${QUILLSTRIP_FORMAT_SOURCES}
                       COMMENT "Formatting sources")
     add_custom_target(format-check

@@ -13,7 +13,8 @@ FoldingSink::FoldingSink(ByteSink& out,
                          EightBitCodePage fallback,
                          std::size_t blockSize,
                          LineEnd lineEnd,
-                         VectorLevel level)
+                         VectorLevel level,
+                         const FoldOptions& options)
     : m_out(out)
     , m_lineEnd{lineEnd == LineEnd::CrLf ? '\r' : '\n', '\n'}
     , m_lineEndLength(lineEnd == LineEnd::CrLf ? 2 : 1)
@@ -22,7 +23,10 @@ FoldingSink::FoldingSink(ByteSink& out,
     , m_buffers{std::make_unique_for_overwrite<char[]>(m_capacity + kSlack),
                 std::make_unique_for_overwrite<char[]>(m_capacity + kSlack)}
     , m_buffer(m_buffers[0].get())
+    , m_fallback(fallback)
 {
+    if (options != FoldOptions{})
+        m_speller.emplace(options);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
     for (char32_t c = 0; c < kTwoByteLimit; ++c) {
@@ -66,6 +70,12 @@ bool FoldingSink::tryUtf8(std::string_view text)
 {
     const auto begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto end = begin + text.size();
+    if (m_speller) {
+        if (!utf8::isValid(text))
+            return false;
+        spellEach(text);
+        return true;
+    }
     settleTitleCapital(transformer::spelledSmallFirst(begin, end));
     FoldRun run = startRun(text);
     const unsigned char* validThrough = run.p;
@@ -106,6 +116,8 @@ void FoldingSink::settleTitleCapital(bool nextSpelledSmall)
 // The same fold over many lines at once: a line end costs no call of its own.
 std::size_t FoldingSink::wholeLines(std::string_view text)
 {
+    if (m_speller)
+        return 0;
     const auto begin = reinterpret_cast<const unsigned char*>(text.data());
     settleTitleCapital(transformer::spelledSmallFirst(begin, begin + text.size()));
     const unsigned char* last = m_kernels.findLastLineEnd(begin, begin + text.size());
@@ -176,6 +188,11 @@ void FoldingSink::foldLineAsEightBit(FoldRun& run)
 
 void FoldingSink::eightBit(std::string_view bytes)
 {
+    if (m_speller) {
+        for (const char byte : bytes)
+            codePoint(eightBitCharacter(m_fallback, static_cast<unsigned char>(byte)));
+        return;
+    }
     settleTitleCapital(!bytes.empty() && eightBitSpelledSmallFirst(bytes[0]));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -201,8 +218,20 @@ bool FoldingSink::eightBitSpelledSmallFirst(char byte) const
 
 void FoldingSink::codePoint(char32_t character)
 {
-    const FoldEntry& entry =
-        foldEntry(character <= kLastCodePoint ? character : utf8::kReplacementCharacter);
+    const char32_t c = character <= kLastCodePoint ? character : utf8::kReplacementCharacter;
+    putSpelling(m_speller ? m_speller->spell(c) : foldEntry(c));
+}
+
+void FoldingSink::spellEach(std::string_view utf8Text)
+{
+    auto p = reinterpret_cast<const unsigned char*>(utf8Text.data());
+    const auto end = p + utf8Text.size();
+    while (p < end)
+        codePoint(*p < 0x80 ? *p++ : utf8::decodeMultiByte(p, end));
+}
+
+void FoldingSink::putSpelling(const FoldEntry& entry)
+{
     // The capital before waits in the buffer for this character to tell its case.
     settleTitleCapital(startsWithSmallLetter(entry));
     reserveEntry();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
+#include "transformer/FoldOptions.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
 #include "transformer/TextKernels.h"
@@ -19,7 +20,8 @@ enum class LineEnd
     Lf,   // a Unix filter's output
 };
 
-// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd.
+// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
+// other than the default are spelled character by character, past the vector kernels.
 class FoldingSink final : public TextSink
 {
 public:
@@ -27,7 +29,8 @@ public:
                 EightBitCodePage fallback,
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
-                VectorLevel level = bestVectorLevel());
+                VectorLevel level = bestVectorLevel(),
+                const FoldOptions& options = {});
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;
@@ -51,6 +54,9 @@ private:
     void flush();
     void put(const FoldEntry& entry);
     void reserveEntry();
+    // One character's spelling, its case decided by the next one's when it is a capital.
+    void putSpelling(const FoldEntry& entry);
+    void spellEach(std::string_view utf8Text);
     // Whether a byte of the fallback code page is spelled with a small letter first.
     bool eightBitSpelledSmallFirst(char byte) const;
     void noteTitleCapital(const unsigned char* begin, const unsigned char* end);
@@ -67,6 +73,9 @@ private:
     std::unique_ptr<char[]> m_buffers[2];
     char* m_buffer;
     std::size_t m_used = 0;
+    const EightBitCodePage m_fallback;
+    // Engaged for options other than the default.
+    std::optional<OptionSpeller> m_speller;
     const FoldEntry* m_highBytes[128];
     // Where the spelling of the last character written starts, when it is a capital whose case
     // the next call's first character decides.

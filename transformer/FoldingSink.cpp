@@ -29,12 +29,6 @@ FoldingSink::FoldingSink(ByteSink& out,
         m_speller.emplace(options);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
-    for (char32_t c = 0; c < kTwoByteLimit; ++c) {
-        const FoldEntry& entry = foldEntry(c);
-        std::memcpy(m_twoByteSpellings[c].text, entry.text, sizeof entry.text);
-        m_twoByteSpellings[c].titleCases = entry.titleCases;
-        m_twoByteSpellings[c].length = entry.length;
-    }
 }
 
 FoldingSink::~FoldingSink()
@@ -148,7 +142,7 @@ FoldRun FoldingSink::startRun(std::string_view text)
             m_buffer,
             m_used,
             m_capacity,
-            m_twoByteSpellings,
+            kTwoByteSpellings,
             {m_lineEnd[0], m_lineEnd[1]},
             m_lineEndLength};
 }

@@ -80,9 +80,6 @@ private:
     // Where the spelling of the last character written starts, when it is a capital whose case
     // the next call's first character decides.
     std::optional<std::size_t> m_titleCapital;
-    // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.
-    static constexpr char32_t kTwoByteLimit = 0x800;
-    Spelling m_twoByteSpellings[kTwoByteLimit];
 };
 
 } // namespace transformer

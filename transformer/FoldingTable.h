@@ -15,6 +15,15 @@ struct FoldEntry
     bool titleCases;
 };
 
+// A character's spelling laid out for one 16-byte copy: its length sits after the text, and
+// titleCases as in FoldEntry.
+struct Spelling
+{
+    char text[14];
+    bool titleCases;
+    std::uint8_t length;
+};
+
 inline constexpr int kFoldBlockBits = 7;
 inline constexpr char32_t kLastCodePoint = 0x10FFFF;
 
@@ -22,6 +31,19 @@ inline constexpr char32_t kLastCodePoint = 0x10FFFF;
 extern const FoldEntry kFoldEntries[];
 extern const std::uint16_t kFoldBlocks[][1 << kFoldBlockBits];
 extern const std::uint16_t kFoldBlockOfCodePoint[];
+
+// The spelling of every code point below U+0800 (all two-byte sequences), for one lookup, not
+// three.
+inline constexpr char32_t kTwoByteLimit = 0x800;
+extern const Spelling kTwoByteSpellings[kTwoByteLimit];
+
+// The spellings of the window fold (transformer/WindowFold.h) below kWindowTableLimit: up to four
+// bytes, the first lowest, zeros after them. Every spelling is ASCII without a zero byte, so
+// kNoWindowForm marks a character whose spelling is longer, or a capital whose case the next
+// character decides; so is the limit itself, where larger code points are looked up.
+inline constexpr char32_t kWindowTableLimit = 0x2200;
+inline constexpr std::uint32_t kNoWindowForm = 0x80;
+extern const std::uint32_t kWindowForms[kWindowTableLimit + 1];
 
 // The spelling of c, which must not be above U+10FFFF.
 inline const FoldEntry& foldEntry(char32_t c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transformer/FoldingTable.h"
 #include "transformer/VectorLevel.h"
 
 #include <cstddef>
@@ -16,15 +17,6 @@ inline constexpr std::size_t kKernelBlock = 64;
 // sequence to at most 16), and each copy of an ASCII run stores a whole block of kKernelBlock
 // bytes at most.
 inline constexpr std::size_t kFoldSlack = 8 * (kKernelBlock + 3) + kKernelBlock;
-
-// A character's spelling laid out for one 16-byte copy: its length sits after the text, and
-// titleCases as in FoldEntry.
-struct Spelling
-{
-    char text[14];
-    bool titleCases;
-    std::uint8_t length;
-};
 
 // A fold of UTF-8 text into an output buffer, kept between calls so that it resumes where it
 // stopped.

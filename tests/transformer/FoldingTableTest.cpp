@@ -1,3 +1,5 @@
+#include "transformer/FoldingTable.h"
+
 #include "transformer/Folding.h"
 
 #include <algorithm>
@@ -257,4 +259,33 @@ TEST(FoldingTable, LettersDigitsAndSignsWithoutADecompositionTakeTheirPlainForm)
 {
     for (const FoldCase& c : kFoldCases)
         EXPECT_EQ(transformer::foldCharacter(c.character), c.expected) << hex(c.character);
+}
+
+// The layouts the kernels read are the table's own spellings.
+TEST(FoldingTable, TwoByteSpellingsAreTheTables)
+{
+    for (char32_t c = 0; c < transformer::kTwoByteLimit; ++c) {
+        const transformer::Spelling& spelling = transformer::kTwoByteSpellings[c];
+        const transformer::FoldEntry& entry = transformer::foldEntry(c);
+        ASSERT_EQ(std::string_view(spelling.text, spelling.length),
+                  std::string_view(entry.text, entry.length))
+            << hex(c);
+        ASSERT_EQ(spelling.titleCases, entry.titleCases) << hex(c);
+    }
+}
+
+TEST(FoldingTable, WindowFormsAreTheTablesShortSpellings)
+{
+    for (char32_t c = 0; c < transformer::kWindowTableLimit; ++c) {
+        const transformer::FoldEntry& entry = transformer::foldEntry(c);
+        const std::string_view text(entry.text, entry.length);
+        const bool fits = text.size() <= 4 && !entry.titleCases &&
+                          std::ranges::none_of(text, [](char b) { return b == 0; });
+        std::string packed;
+        for (std::uint32_t form = transformer::kWindowForms[c]; form != 0; form >>= 8)
+            packed += static_cast<char>(form & 0xFF);
+        EXPECT_EQ(packed, fits ? std::string(text) : std::string("\x80")) << hex(c);
+    }
+    EXPECT_EQ(transformer::kWindowForms[transformer::kWindowTableLimit],
+              transformer::kNoWindowForm);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
+#include "transformer/FoldOptions.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
 #include "transformer/TextSink.h"
@@ -8,6 +9,7 @@
 #include "transformer/kernels/VectorLevel.h"
 
 #include <memory>
+#include <optional>
 
 namespace transformer {
 
@@ -18,7 +20,8 @@ enum class LineEnd
     Lf,   // a Unix filter's output
 };
 
-// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd.
+// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
+// other than the default are spelled character by character, past the vector kernels.
 class FoldingSink final : public TextSink
 {
 public:
@@ -26,7 +29,8 @@ public:
                 EightBitCodePage fallback,
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
-                VectorLevel level = vectorLevel());
+                VectorLevel level = vectorLevel(),
+                const FoldOptions& options = {});
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;
@@ -51,6 +55,14 @@ private:
     void flush();
     void put(const FoldEntry& entry);
     void reserveEntry();
+    // One character's spelling, its case decided by the next one's when it is a capital.
+    void putSpelling(const FoldEntry& entry);
+    void spellEach(std::string_view utf8Text);
+    // Whether a byte of the fallback code page is spelled with a small letter first.
+    bool eightBitSpelledSmallFirst(char byte) const;
+    void noteTitleCapital(const unsigned char* begin, const unsigned char* end);
+    // Writes the waiting capital, if any, in title case when the next character is spelled small.
+    void settleTitleCapital(bool nextSpelledSmall);
 
     ByteSink& m_out;
     // Two bytes, of which m_lineEndLength are written: one store whichever line end it is.
@@ -62,10 +74,13 @@ private:
     std::unique_ptr<char[]> m_buffers[2];
     char* m_buffer;
     std::size_t m_used = 0;
+    const EightBitCodePage m_fallback;
+    // Engaged for options other than the default.
+    std::optional<OptionSpeller> m_speller;
     const FoldEntry* m_highBytes[128];
-    // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.
-    static constexpr char32_t kTwoByteLimit = 0x800;
-    Spelling m_twoByteSpellings[kTwoByteLimit];
+    // Where the spelling of the last character written starts, when it is a capital whose case
+    // the next call's first character decides.
+    std::optional<std::size_t> m_titleCapital;
 };
 
 } // namespace transformer

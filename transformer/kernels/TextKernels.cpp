@@ -1,6 +1,7 @@
 #include "transformer/kernels/TextKernels.h"
 
 #include "transformer/FoldingTable.h"
+#include "transformer/TitleCase.h"
 #include "transformer/Utf8.h"
 #include "transformer/kernels/WindowFold.h"
 
@@ -262,6 +263,7 @@ template <class Block> FoldStop fold(FoldRun& run)
     // Locals, not run's members: stores through out may alias them and keep them in memory.
     const unsigned char* p = run.p;
     const unsigned char* const end = run.end;
+    const unsigned char* const textEnd = run.textEnd;
     const unsigned char* lineInput = run.lineInput;
     std::size_t lineStart = run.lineStart;
     char* const out = run.out;
@@ -287,8 +289,11 @@ template <class Block> FoldStop fold(FoldRun& run)
             used += next - done;
             const unsigned char* q = p + next;
             if (const char32_t c = twoByteCodePoint(q, end); c != 0) {
-                std::memcpy(out + used, &twoByteSpellings[c], sizeof(Spelling));
-                used += twoByteSpellings[c].length;
+                const Spelling& spelling = twoByteSpellings[c];
+                std::memcpy(out + used, &spelling, sizeof(Spelling));
+                if (spelling.titleCases) [[unlikely]]
+                    titleCaseBefore(out + used, spelling.length, q + 2, textEnd);
+                used += spelling.length;
                 done = next + 2;
                 continue;
             }
@@ -305,6 +310,8 @@ template <class Block> FoldStop fold(FoldRun& run)
             if (const char32_t c = threeByteCodePoint(q, end); c != 0) {
                 const FoldEntry& entry = foldEntry(c);
                 std::memcpy(out + used, entry.text, sizeof entry.text);
+                if (entry.titleCases) [[unlikely]]
+                    titleCaseBefore(out + used, entry.length, q + 3, textEnd);
                 used += entry.length;
                 done = next + 3;
                 continue;
@@ -318,6 +325,8 @@ template <class Block> FoldStop fold(FoldRun& run)
             }
             const FoldEntry& entry = foldEntry(other);
             std::memcpy(out + used, entry.text, sizeof entry.text);
+            if (entry.titleCases) [[unlikely]]
+                titleCaseBefore(out + used, entry.length, q, textEnd);
             used += entry.length;
             done = q - p;
         }

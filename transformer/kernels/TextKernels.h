@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transformer/FoldingTable.h"
 #include "transformer/kernels/VectorLevel.h"
 
 #include <cstddef>
@@ -13,16 +14,9 @@ inline constexpr std::size_t kKernelBlock = 64;
 
 // Output a fold may write past its buffer's capacity: it checks the capacity once per block, a
 // block reads at most kKernelBlock + 3 bytes, no byte folds to more than 8 bytes (a two-byte
-// sequence to at most 15), and each copy of an ASCII run stores a whole block of kKernelBlock
+// sequence to at most 16), and each copy of an ASCII run stores a whole block of kKernelBlock
 // bytes at most.
 inline constexpr std::size_t kFoldSlack = 8 * (kKernelBlock + 3) + kKernelBlock;
-
-// A character's spelling laid out for one 16-byte copy: its length sits after the text.
-struct Spelling
-{
-    char text[15];
-    std::uint8_t length;
-};
 
 // A fold of UTF-8 text into an output buffer, kept between calls so that it resumes where it
 // stopped.
@@ -30,6 +24,9 @@ struct FoldRun
 {
     const unsigned char* p;
     const unsigned char* end;
+    // The end of the whole text, which end may stop short of: a capital's spelling reads the
+    // character after it (transformer/TitleCase.h).
+    const unsigned char* textEnd;
     // Where the current line began, in the input and in the output.
     const unsigned char* lineInput;
     std::size_t lineStart;

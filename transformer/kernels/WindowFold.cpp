@@ -2,7 +2,6 @@
 
 #include "transformer/FoldingTable.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <immintrin.h>
@@ -17,15 +16,7 @@ namespace transformer {
 
 namespace {
 
-// Code points below this have their spelling in the window table: Latin, IPA, Greek, Cyrillic,
-// Vietnamese and the common signs (general punctuation, currency, letterlike symbols).
-constexpr char32_t kTableLimit = 0x2200;
-// A table entry holds up to four spelling bytes, the first lowest, and zeros after them. Every
-// spelling is ASCII without a zero byte, so this marks a character whose spelling is longer.
-constexpr std::uint32_t kNoWindowForm = 0x80;
-
-// Texts shorter than this are folded by the narrower fold alone: building the table costs some
-// 40 microseconds, more than folding a small file.
+// Texts shorter than this are folded by the narrower fold alone.
 constexpr std::size_t kLeastForWindows = 16 * 1024;
 constexpr std::size_t kWindow = 32;
 // A window reads the 64 bytes of a block to tell whether it is plain ASCII, and the two bytes
@@ -57,35 +48,6 @@ constexpr BytePermutation kByteGroups = [] {
         groups.bytes[i] = static_cast<unsigned char>(4 * (i % 16) + i / 16);
     return groups;
 }();
-
-struct WindowTable
-{
-    std::uint32_t entries[kTableLimit + 1];
-};
-
-const std::uint32_t* windowTable()
-{
-    static const WindowTable table = [] {
-        WindowTable built{};
-        for (char32_t c = 0; c <= kTableLimit; ++c) {
-            const FoldEntry& entry = foldEntry(c);
-            const bool plainAscii =
-                std::all_of(entry.text, entry.text + entry.length, [](unsigned char byte) {
-                    return byte != 0 && byte < 0x80;
-                });
-            if (c == kTableLimit || entry.length > 4 || !plainAscii) {
-                built.entries[c] = kNoWindowForm;
-                continue;
-            }
-            std::uint32_t packed = 0;
-            for (int i = 0; i < entry.length; ++i)
-                packed |= std::uint32_t{static_cast<unsigned char>(entry.text[i])} << (8 * i);
-            built.entries[c] = packed;
-        }
-        return built;
-    }();
-    return table.entries;
-}
 
 // Where text handed to the narrower fold may end, at or just after at: past the rest of a
 // sequence that starts before it, and never between the CR and the LF of a CR LF.
@@ -234,8 +196,9 @@ spell(__m256i v,
         _mm512_maskz_compress_epi16(leads, _mm512_mask_blend_epi16(leads3, twoByte, threeByte));
     // At most 16 leads fit in a window: each has a continuation byte after it.
     const __mmask16 lanes = static_cast<__mmask16>((1u << std::popcount(leads)) - 1);
-    const __m512i index = _mm512_min_epu32(
-        _mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)), _mm512_set1_epi32(kTableLimit));
+    const __m512i index =
+        _mm512_min_epu32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)),
+                         _mm512_set1_epi32(kWindowTableLimit));
     const __m512i spellings =
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 4);
     // Lanes past the leads gathered nothing, so their bytes are zero like absent spelling bytes.
@@ -267,7 +230,7 @@ spell(__m256i v,
 {
     if (std::size_t(run.end - run.p) < kLeastForWindows)
         return narrowerFold(run);
-    const std::uint32_t* const table = windowTable();
+    const std::uint32_t* const table = kWindowForms;
     const unsigned char* p = run.p;
     const unsigned char* const end = run.end;
     const unsigned char* lineInput = run.lineInput;

@@ -7,6 +7,7 @@
 #include "transformer/FoldingSink.h"
 #include "transformer/InputFile.h"
 #include "transformer/LineDecoder.h"
+#include "transformer/Utf8.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -67,6 +68,33 @@ TEST(SourceEncoding, DetectionOfEightBitLinesIsAGuessEvenWithoutAnAnswer)
     EXPECT_TRUE(chosen.guessed);
     EXPECT_EQ(chosen.page,
               transformer::hasCharsetDetector() ? EightBitCodePage::Windows1250 : kSystemPage);
+}
+
+// Whole texts decode to what was written, with the page detected or named.
+TEST(SourceEncoding, LegacyTextsDecodeRightDetectedAndNamed)
+{
+    const std::pair<std::u32string_view, EightBitCodePage> cases[] = {
+        {kPolishAndCzech, EightBitCodePage::Windows1250},
+        {kPolish, EightBitCodePage::Iso8859_2},
+        {kRussian, EightBitCodePage::Windows1251},
+        {kRussian, EightBitCodePage::Koi8R},
+    };
+    for (const auto& [text, page] : cases) {
+        const std::string bytes = inPage(text, page) + "\r\n";
+        std::string expected;
+        for (const char32_t c : text)
+            transformer::utf8::append(expected, c);
+        expected += "\r\n";
+        SCOPED_TRACE(expected + std::string(transformer::codePageName(page)));
+        const SourceEncoding named{SourceEncoding::Mode::Named, page};
+        EXPECT_EQ(transformer::decodeToUtf8(bytes, transformer::chooseCodePage(named, bytes).page),
+                  expected);
+        if (transformer::hasCharsetDetector()) {
+            EXPECT_EQ(
+                transformer::decodeToUtf8(bytes, transformer::chooseCodePage(kDetect, bytes).page),
+                expected);
+        }
+    }
 }
 
 // A Windows-1250 file read as a conversion reads it: its first block picks the page, then every

@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const auto page = static_cast<transformer::EightBitCodePage>(data[0] % 3);
+    const auto page =
+        static_cast<transformer::EightBitCodePage>(data[0] % transformer::kEightBitCodePageCount);
     const std::size_t readBlock = 4 + data[0] % 61;
     const std::size_t writeBlock = 1 + data[1] % 47;
     const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);

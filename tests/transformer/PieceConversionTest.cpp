@@ -218,6 +218,24 @@ TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
     }
 }
 
+// Declined after a look at its first bytes, a large UTF-16 file is then read whole from its start.
+TEST_F(PieceTest, ADeclinedFileIsReadFromItsStartAfterwards)
+{
+    std::string text("\xFF\xFE", 2);
+    while (text.size() < 3 * 1024 * 1024)
+        text += std::string("P\0\xE9\0\r\0\n\0", 8);
+    InputFile file(fileOf(text).c_str());
+    FailingSink out;
+    ASSERT_FALSE(transformer::convertInPieces(
+        file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+    {
+        transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
+        transformer::decodeLines(file, sink);
+    }
+    EXPECT_TRUE(out.text ==
+                transformer::foldText(text, transformer::EightBitCodePage::Windows1252));
+}
+
 TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
 {
     if (!usesSeveralCores())

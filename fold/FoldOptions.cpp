@@ -19,27 +19,81 @@ struct Option
     char shortName; // '\0' when the option has a long name only
     std::string_view longName;
     Value value;
-    void (*apply)(FoldOptions& options, const char* value);
+    // Returns why the value cannot be taken, or an empty text.
+    std::string (*apply)(FoldOptions& options, const char* value);
 };
+
+// An option of the conversion itself, read as the transformer reads it.
+std::string conversionOption(FoldOptions& options, std::string_view argument)
+{
+    return transformer::parseConversionOption(argument, options.conversion).message;
+}
 
 constexpr Option kOptions[] = {
     {'\0',
+     "lang",
+     Value::Required,
+     [](FoldOptions& options, const char* code) {
+         return conversionOption(options, "--lang=" + std::string(code));
+     }},
+    {'\0',
+     "scripts",
+     Value::Required,
+     [](FoldOptions& options, const char* mode) {
+         return conversionOption(options, "--scripts=" + std::string(mode));
+     }},
+    {'\0',
+     "eol",
+     Value::Required,
+     [](FoldOptions& options, const char* end) {
+         return conversionOption(options, "--eol=" + std::string(end));
+     }},
+    {'\0',
+     "from",
+     Value::Required,
+     [](FoldOptions& options, const char* page) {
+         return conversionOption(options, "--from=" + std::string(page));
+     }},
+    {'\0',
      "crlf",
      Value::None,
-     [](FoldOptions& options, const char*) { options.lineEnd = transformer::LineEnd::CrLf; }},
-    {'h', "help", Value::None, [](FoldOptions& options, const char*) { options.help = true; }},
+     [](FoldOptions& options, const char*) { return conversionOption(options, "--eol=crlf"); }},
+    {'\0',
+     "report",
+     Value::None,
+     [](FoldOptions& options, const char*) { return conversionOption(options, "--report"); }},
+    {'\0',
+     "strict",
+     Value::None,
+     [](FoldOptions& options, const char*) { return conversionOption(options, "--strict"); }},
+    {'h',
+     "help",
+     Value::None,
+     [](FoldOptions& options, const char*) {
+         options.help = true;
+         return std::string();
+     }},
     {'V',
      "version",
      Value::None,
-     [](FoldOptions& options, const char*) { options.version = true; }},
+     [](FoldOptions& options, const char*) {
+         options.version = true;
+         return std::string();
+     }},
     {'o',
      "output",
      Value::Required,
-     [](FoldOptions& options, const char* file) { options.output = file; }},
+     [](FoldOptions& options, const char* file) {
+         options.output = file;
+         return std::string();
+     }},
     {'i',
      "in-place",
      Value::Joined,
-     [](FoldOptions& options, const char* suffix) { options.inPlaceSuffix = suffix; }},
+     [](FoldOptions& options, const char* suffix) {
+         options.inPlaceSuffix = suffix;
+         return std::string();
+     }},
 };
 
 std::string quoted(std::string_view text)
@@ -114,7 +168,8 @@ private:
                 return "unknown option " + shown;
             if (option->value != Value::None)
                 return take(*option, *(letter + 1) != '\0' ? letter + 1 : nullptr, shown);
-            option->apply(m_options, nullptr);
+            if (std::string error = option->apply(m_options, nullptr); !error.empty())
+                return error;
         }
         return {};
     }
@@ -126,8 +181,7 @@ private:
                 return "option " + shown + " needs a value";
             joined = m_argv[m_next++];
         }
-        option.apply(m_options, joined != nullptr ? joined : "");
-        return {};
+        return option.apply(m_options, joined != nullptr ? joined : "");
     }
 
     std::string inPlaceError() const

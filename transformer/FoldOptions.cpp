@@ -56,11 +56,13 @@ FoldEntry OptionSpeller::spell(char32_t c)
     const FoldEntry& folded = rule != rules.end()                              ? rule->entry
                               : m_options.scripts == ScriptMode::Transliterate ? scriptFoldEntry(c)
                                                                                : foldEntry(c);
+    m_keptLast = false;
     if (m_options.scripts != ScriptMode::Keep || rule != rules.end())
         return folded;
     // A mark or format character (spelled as nothing) belongs to the character before it.
     const bool nothing = folded.length == 0 && c >= 0x80;
     m_afterKept = nothing ? m_afterKept : isKept(c);
+    m_keptLast = m_afterKept && !nothing;
     return m_afterKept ? ownUtf8(c) : folded;
 }
 

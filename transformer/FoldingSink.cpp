@@ -14,18 +14,21 @@ FoldingSink::FoldingSink(ByteSink& out,
                          std::size_t blockSize,
                          LineEnd lineEnd,
                          VectorLevel level,
-                         const FoldOptions& options)
+                         const FoldOptions& options,
+                         CharacterCounts* counts)
     : m_out(out)
     , m_lineEnd{lineEnd == LineEnd::CrLf ? '\r' : '\n', '\n'}
     , m_lineEndLength(lineEnd == LineEnd::CrLf ? 2 : 1)
+    , m_keepLineEnds(lineEnd == LineEnd::Keep)
     , m_kernels(textKernels(level))
     , m_capacity(std::max<std::size_t>(blockSize, 1))
     , m_buffers{std::make_unique_for_overwrite<char[]>(m_capacity + kSlack),
                 std::make_unique_for_overwrite<char[]>(m_capacity + kSlack)}
     , m_buffer(m_buffers[0].get())
     , m_fallback(fallback)
+    , m_counts(counts)
 {
-    if (options != FoldOptions{})
+    if (options != FoldOptions{} || counts != nullptr)
         m_speller.emplace(options);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
@@ -110,7 +113,7 @@ void FoldingSink::settleTitleCapital(bool nextSpelledSmall)
 // The same fold over many lines at once: a line end costs no call of its own.
 std::size_t FoldingSink::wholeLines(std::string_view text)
 {
-    if (m_speller)
+    if (m_speller || m_keepLineEnds)
         return 0;
     const auto begin = reinterpret_cast<const unsigned char*>(text.data());
     settleTitleCapital(transformer::spelledSmallFirst(begin, begin + text.size()));
@@ -213,7 +216,18 @@ bool FoldingSink::eightBitSpelledSmallFirst(char byte) const
 void FoldingSink::codePoint(char32_t character)
 {
     const char32_t c = character <= kLastCodePoint ? character : utf8::kReplacementCharacter;
-    putSpelling(m_speller ? m_speller->spell(c) : foldEntry(c));
+    const FoldEntry& entry = m_speller ? m_speller->spell(c) : foldEntry(c);
+    if (m_counts != nullptr)
+        count(c, entry);
+    putSpelling(entry);
+}
+
+// A "?" that stands for another character, or a character kept as it is.
+void FoldingSink::count(char32_t c, const FoldEntry& spelling)
+{
+    const bool questionMark = c != '?' && spelling.length == 1 && spelling.text[0] == '?';
+    if (questionMark || m_speller->keptLast())
+        m_counts->add(c, questionMark);
 }
 
 void FoldingSink::spellEach(std::string_view utf8Text)
@@ -234,10 +248,17 @@ void FoldingSink::putSpelling(const FoldEntry& entry)
     put(entry);
 }
 
-void FoldingSink::lineBreak(LineBreak)
+void FoldingSink::lineBreak(LineBreak kind)
 {
     m_titleCapital.reset();
     reserveEntry();
+    if (m_keepLineEnds) {
+        const char* const ends[] = {"\r\n", "\r", "\n"};
+        const std::size_t length = kind == LineBreak::CrLf ? 2 : 1;
+        std::memcpy(m_buffer + m_used, ends[static_cast<int>(kind)], length);
+        m_used += length;
+        return;
+    }
     std::memcpy(m_buffer + m_used, m_lineEnd, sizeof m_lineEnd);
     m_used += m_lineEndLength;
 }
@@ -249,7 +270,7 @@ void FoldingSink::inputPaused()
 
 void FoldingSink::finish(bool lastLineOpen)
 {
-    if (lastLineOpen)
+    if (lastLineOpen && !m_keepLineEnds)
         lineBreak(LineBreak::CrLf);
     flush();
 }

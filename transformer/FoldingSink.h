@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
+#include "transformer/ConversionReport.h"
 #include "transformer/FoldOptions.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
@@ -13,15 +14,17 @@
 
 namespace transformer {
 
-// How every written line ends, whatever ended it in the input.
+// How every written line ends.
 enum class LineEnd
 {
     CrLf, // the transformer's files
     Lf,   // a Unix filter's output
+    Keep, // as in the input, a last line without an end left so
 };
 
 // Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
-// other than the default are spelled character by character, past the vector kernels.
+// other than the default, and counting into counts, spell character by character, past the vector
+// kernels; kept line ends fold each line alone.
 class FoldingSink final : public TextSink
 {
 public:
@@ -30,7 +33,8 @@ public:
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
                 VectorLevel level = vectorLevel(),
-                const FoldOptions& options = {});
+                const FoldOptions& options = {},
+                CharacterCounts* counts = nullptr);
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;
@@ -58,6 +62,7 @@ private:
     // One character's spelling, its case decided by the next one's when it is a capital.
     void putSpelling(const FoldEntry& entry);
     void spellEach(std::string_view utf8Text);
+    void count(char32_t c, const FoldEntry& spelling);
     // Whether a byte of the fallback code page is spelled with a small letter first.
     bool eightBitSpelledSmallFirst(char byte) const;
     void noteTitleCapital(const unsigned char* begin, const unsigned char* end);
@@ -68,6 +73,7 @@ private:
     // Two bytes, of which m_lineEndLength are written: one store whichever line end it is.
     char m_lineEnd[2];
     const std::size_t m_lineEndLength;
+    const bool m_keepLineEnds;
     const TextKernels& m_kernels;
     const std::size_t m_capacity;
     // Filled in turn: m_out may still be writing the other one.
@@ -77,6 +83,8 @@ private:
     const EightBitCodePage m_fallback;
     // Engaged for options other than the default.
     std::optional<OptionSpeller> m_speller;
+    // Where the characters without a plain form are counted, when they are.
+    CharacterCounts* const m_counts;
     const FoldEntry* m_highBytes[128];
     // Where the spelling of the last character written starts, when it is a capital whose case
     // the next call's first character decides.

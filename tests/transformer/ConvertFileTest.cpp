@@ -12,9 +12,14 @@
 
 using transformer::EightBitCodePage;
 using transformer::InputFile;
-using transformer::LineEnd;
 
 namespace {
+
+const transformer::ConversionOptions kWindows1252 = [] {
+    transformer::ConversionOptions options;
+    options.source = {transformer::SourceEncoding::Mode::Named, EightBitCodePage::Windows1252};
+    return options;
+}();
 
 // Keeps what is written and, at the first write, while the rest of the file is still to be read,
 // does what another program might do to the input.
@@ -83,7 +88,7 @@ TEST_F(ConvertFileTest, AFileChangedWhileReadFailsTheConversion)
                 std::filesystem::resize_file(inputPath(), 7000);
         });
         try {
-            transformer::convertFile(input, out, EightBitCodePage::Windows1252, LineEnd::CrLf);
+            transformer::convertFile(input, out, kWindows1252);
             ADD_FAILURE() << "the change went unnoticed";
         } catch (const transformer::FileError& error) {
             EXPECT_EQ(std::string(error.what()), input.path() + ": file changed as it was read");
@@ -98,7 +103,7 @@ TEST_F(ConvertFileTest, AnUnchangedFileConvertsWhole)
         const std::string text = linesOf(size);
         InputFile input(fileOf(text).c_str());
         ChangingSink out(nullptr);
-        transformer::convertFile(input, out, EightBitCodePage::Windows1252, LineEnd::CrLf);
+        transformer::convertFile(input, out, kWindows1252);
         EXPECT_TRUE(out.text == transformer::foldText(text, EightBitCodePage::Windows1252));
     }
 }

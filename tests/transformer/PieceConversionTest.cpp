@@ -51,6 +51,19 @@ bool usesSeveralCores()
     return transformer::threadBudget() >= 2;
 }
 
+bool inPieces(const InputFile& file,
+              transformer::ByteSink& out,
+              const transformer::ConversionOptions& options = {},
+              transformer::ConversionReport* report = nullptr)
+{
+    transformer::ConversionReport unused;
+    return transformer::convertInPieces(file,
+                                        out,
+                                        transformer::EightBitCodePage::Windows1252,
+                                        options,
+                                        report != nullptr ? *report : unused);
+}
+
 } // namespace
 
 // Cuts fall between every kind of line end and within CR LF pairs and UTF-8 sequences.
@@ -210,11 +223,45 @@ TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
         const std::string text = mixedText(start, end);
         const InputFile file(fileOf(text).c_str());
         FailingSink out;
-        ASSERT_TRUE(transformer::convertInPieces(
-            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+        ASSERT_TRUE(inPieces(file, out));
         EXPECT_TRUE(out.text ==
                     transformer::foldText(text, transformer::EightBitCodePage::Windows1252))
             << "differs for a text ending with \"" << end << "\"";
+    }
+}
+
+// Kept line ends and counted characters need each piece to keep its own: the pieces give what one
+// thread gives, the last line's missing end and the counts of every piece included.
+TEST_F(PieceTest, PiecesKeepLineEndsAndCountAsOneThreadDoes)
+{
+    if (!usesSeveralCores())
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
+    transformer::ConversionOptions options;
+    options.lineEnd = transformer::LineEnd::Keep;
+    options.report = true;
+    for (const char* end : {"last line open", "ends with a lone CR\r", "\r\n"}) {
+        SCOPED_TRACE(end);
+        const std::string text = mixedText("", end);
+        FailingSink expected;
+        transformer::CharacterCounts expectedCounts;
+        {
+            transformer::MemorySource source(text);
+            transformer::FoldingSink sink(expected,
+                                          transformer::EightBitCodePage::Windows1252,
+                                          64 * 1024,
+                                          options.lineEnd,
+                                          transformer::vectorLevel(),
+                                          {},
+                                          &expectedCounts);
+            transformer::decodeLines(source, sink);
+        }
+        const InputFile file(fileOf(text).c_str());
+        FailingSink out;
+        transformer::ConversionReport report;
+        ASSERT_TRUE(inPieces(file, out, options, &report));
+        EXPECT_TRUE(out.text == expected.text);
+        EXPECT_GT(expectedCounts.total(), 0u);
+        EXPECT_EQ(report.characters.byFrequency(), expectedCounts.byFrequency());
     }
 }
 
@@ -226,8 +273,7 @@ TEST_F(PieceTest, ADeclinedFileIsReadFromItsStartAfterwards)
         text += std::string("P\0\xE9\0\r\0\n\0", 8);
     InputFile file(fileOf(text).c_str());
     FailingSink out;
-    ASSERT_FALSE(transformer::convertInPieces(
-        file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+    ASSERT_FALSE(inPieces(file, out));
     {
         transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
         transformer::decodeLines(file, sink);
@@ -244,10 +290,7 @@ TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
     const InputFile file(fileOf(text).c_str());
     FailingSink out;
     out.failingWrite = 5;
-    EXPECT_THROW(
-        transformer::convertInPieces(
-            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf),
-        transformer::FileError);
+    EXPECT_THROW(inPieces(file, out), transformer::FileError);
     const std::string expected =
         transformer::foldText(text, transformer::EightBitCodePage::Windows1252);
     EXPECT_EQ(out.text, expected.substr(0, out.text.size()));
@@ -261,8 +304,7 @@ TEST_F(PieceTest, SmallFilesAndTextsOfWideUnitsAreLeftToOneThread)
     for (const std::string& text : texts) {
         const InputFile file(fileOf(text).c_str());
         FailingSink out;
-        EXPECT_FALSE(transformer::convertInPieces(
-            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+        EXPECT_FALSE(inPieces(file, out));
         EXPECT_EQ(out.text, "");
     }
 }

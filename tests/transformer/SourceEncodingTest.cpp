@@ -5,9 +5,9 @@
 #include "tests/transformer/TestFiles.h"
 #include "transformer/CharsetDetector.h"
 #include "transformer/FoldingSink.h"
-#include "transformer/io/InputFile.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/Utf8.h"
+#include "transformer/io/InputFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -77,10 +77,16 @@ public:
     PieceWorker(const InputFile& input,
                 OrderedWriter& writer,
                 EightBitCodePage fallback,
-                LineEnd lineEnd)
+                const ConversionOptions& options)
         : m_input(input)
         , m_writer(writer)
-        , m_sink(*this, fallback, kPieceBlockSize, lineEnd)
+        , m_sink(*this,
+                 fallback,
+                 kPieceBlockSize,
+                 options.lineEnd,
+                 vectorLevel(),
+                 options.fold,
+                 options.countsCharacters() ? &m_counts : nullptr)
     {}
 
     void convert(PieceRun& run)
@@ -108,10 +114,13 @@ public:
         m_writer.hand(m_piece, data, size, m_written);
     }
 
+    const CharacterCounts& counts() const { return m_counts; }
+
 private:
     const InputFile& m_input;
     OrderedWriter& m_writer;
     ReadBuffer m_buffer;
+    CharacterCounts m_counts;
     FoldingSink m_sink;
     std::size_t m_piece = 0;
     // Whether the last block handed in is written.
@@ -123,7 +132,8 @@ private:
 bool convertInPieces(const InputFile& input,
                      ByteSink& out,
                      EightBitCodePage fallback,
-                     LineEnd lineEnd)
+                     const ConversionOptions& options,
+                     ConversionReport& report)
 {
     const long long size = input.regularSize();
     const unsigned threadCount = std::min(threadBudget(), kMostThreads);
@@ -140,7 +150,7 @@ bool convertInPieces(const InputFile& input,
     // another thread.
     std::vector<std::unique_ptr<PieceWorker>> workers;
     for (unsigned i = 0; i < threadCount; ++i)
-        workers.push_back(std::make_unique<PieceWorker>(input, run.writer, fallback, lineEnd));
+        workers.push_back(std::make_unique<PieceWorker>(input, run.writer, fallback, options));
     std::vector<std::thread> helpers;
     helpers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {
@@ -154,6 +164,8 @@ bool convertInPieces(const InputFile& input,
     for (std::thread& helper : helpers)
         helper.join();
     run.rethrowFailure();
+    for (const std::unique_ptr<PieceWorker>& worker : workers)
+        report.characters.add(worker->counts());
     return true;
 }
 

@@ -5,8 +5,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace transformer {
+
+namespace {
+
+// Every character named a question mark (or a question mark ornament) in Unicode.
+constexpr char32_t kQuestionMarks[] = {0x3F,   0xBF,   0x55E,  0x61F,  0x1367,  0x1945,  0x2370,
+                                       0x2753, 0x2754, 0x2CFA, 0x2CFB, 0x2E2E,  0x2E54,  0xA60F,
+                                       0xA6F7, 0xFE16, 0xFE56, 0xFF1F, 0x11143, 0x1E95F, 0x1FBC4};
+
+} // namespace
+
+bool hadNoPlainForm(char32_t c, const FoldEntry& spelling)
+{
+    return spelling.length == 1 && spelling.text[0] == '?' &&
+           std::find(std::begin(kQuestionMarks), std::end(kQuestionMarks), c) ==
+               std::end(kQuestionMarks);
+}
 
 void CharacterCounts::add(const CharacterCounts& other)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
 
 #include <cstdint>
@@ -41,6 +42,10 @@ struct ConversionReport
     // The 8-bit code page the text's lines were read in, when it was guessed.
     std::optional<EightBitCodePage> guessedPage;
 };
+
+// True when spelling, the "?" that the folding table writes for a character it cannot spell, stands
+// for c: not for a question mark of any script, whose plain form "?" is.
+bool hadNoPlainForm(char32_t c, const FoldEntry& spelling);
 
 // "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)", or nothing when there were none.
 std::string charactersSummary(const CharacterCounts& counts);

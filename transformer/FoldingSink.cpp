@@ -28,7 +28,7 @@ FoldingSink::FoldingSink(ByteSink& out,
     , m_fallback(fallback)
     , m_counts(counts)
 {
-    if (options != FoldOptions{} || counts != nullptr)
+    if (options != FoldOptions{})
         m_speller.emplace(options);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
@@ -42,6 +42,7 @@ FoldingSink::~FoldingSink()
 void FoldingSink::flush()
 {
     if (m_used > 0) {
+        ++m_flushes;
         m_out.write(m_buffer, m_used);
         m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
     }
@@ -76,14 +77,35 @@ bool FoldingSink::tryUtf8(std::string_view text)
     settleTitleCapital(transformer::spelledSmallFirst(begin, end));
     FoldRun run = startRun(text);
     const unsigned char* validThrough = run.p;
+    const std::size_t flushes = m_flushes;
+    const std::size_t from = m_used;
     for (;;) {
         const FoldStop stop = m_kernels.fold(run);
         if (stop == FoldStop::Full && makeRoom(run, validThrough))
             continue;
         m_used = stop == FoldStop::End ? run.used : run.lineStart;
-        if (stop == FoldStop::End)
-            noteTitleCapital(begin, end);
-        return stop == FoldStop::End;
+        if (stop != FoldStop::End)
+            return false;
+        noteTitleCapital(begin, end);
+        // Only text whose spelling holds a "?" is read again to find whose it is.
+        if (m_counts != nullptr &&
+            (m_flushes != flushes || std::memchr(m_buffer + from, '?', m_used - from) != nullptr))
+            countEach(text);
+        return true;
+    }
+}
+
+void FoldingSink::countEach(std::string_view utf8Text)
+{
+    auto p = reinterpret_cast<const unsigned char*>(utf8Text.data());
+    const auto end = p + utf8Text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const char32_t c = utf8::decodeMultiByte(p, end);
+        count(c, foldEntry(c));
     }
 }
 
@@ -113,7 +135,8 @@ void FoldingSink::settleTitleCapital(bool nextSpelledSmall)
 // The same fold over many lines at once: a line end costs no call of its own.
 std::size_t FoldingSink::wholeLines(std::string_view text)
 {
-    if (m_speller || m_keepLineEnds)
+    // Counting, or each line's own end, takes lines one by one.
+    if (m_speller || m_keepLineEnds || m_counts != nullptr)
         return 0;
     const auto begin = reinterpret_cast<const unsigned char*>(text.data());
     settleTitleCapital(transformer::spelledSmallFirst(begin, begin + text.size()));
@@ -199,6 +222,8 @@ void FoldingSink::eightBit(std::string_view bytes)
             continue;
         }
         const FoldEntry& entry = *m_highBytes[byte - 0x80];
+        if (m_counts != nullptr)
+            count(eightBitCharacter(m_fallback, byte), entry);
         put(entry);
         if (entry.titleCases && i + 1 < bytes.size() && eightBitSpelledSmallFirst(bytes[i + 1]))
             writeTitleCase(m_buffer + m_used - entry.length, entry.length);
@@ -225,8 +250,8 @@ void FoldingSink::codePoint(char32_t character)
 // A "?" that stands for another character, or a character kept as it is.
 void FoldingSink::count(char32_t c, const FoldEntry& spelling)
 {
-    const bool questionMark = c != '?' && spelling.length == 1 && spelling.text[0] == '?';
-    if (questionMark || m_speller->keptLast())
+    const bool questionMark = hadNoPlainForm(c, spelling);
+    if (questionMark || (m_speller && m_speller->keptLast()))
         m_counts->add(c, questionMark);
 }
 

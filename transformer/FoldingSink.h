@@ -23,8 +23,9 @@ enum class LineEnd
 };
 
 // Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
-// other than the default, and counting into counts, spell character by character, past the vector
-// kernels; kept line ends fold each line alone.
+// other than the default spell character by character, past the vector kernels. Counting into
+// counts, and kept line ends, fold each line alone; a line whose spelling holds a "?" is then read
+// once more to count.
 class FoldingSink final : public TextSink
 {
 public:
@@ -63,6 +64,8 @@ private:
     void putSpelling(const FoldEntry& entry);
     void spellEach(std::string_view utf8Text);
     void count(char32_t c, const FoldEntry& spelling);
+    // Counts what in text that the kernels folded had no plain form.
+    void countEach(std::string_view utf8Text);
     // Whether a byte of the fallback code page is spelled with a small letter first.
     bool eightBitSpelledSmallFirst(char byte) const;
     void noteTitleCapital(const unsigned char* begin, const unsigned char* end);
@@ -80,6 +83,8 @@ private:
     std::unique_ptr<char[]> m_buffers[2];
     char* m_buffer;
     std::size_t m_used = 0;
+    // How often the buffer was written: output folded before that is gone from it.
+    std::size_t m_flushes = 0;
     const EightBitCodePage m_fallback;
     // Engaged for options other than the default.
     std::optional<OptionSpeller> m_speller;

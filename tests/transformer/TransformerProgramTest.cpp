@@ -324,13 +324,22 @@ TEST_F(TransformerProgram, AWrongOptionValueIsAUsageErrorBeforeAnyFileIsTouched)
     }
 }
 
-// The report counts what the conversion wrote as "?" (a "?" of the input is no such character),
-// the most frequent first, on standard output for the windows to read; --strict fails then.
+// The report counts what the conversion wrote as "?" (a "?" of the input, or "¿" and "？" whose
+// plain form it is, are no such characters), the most frequent first, on standard output for the
+// windows to read; --strict fails then. A "?" in 8-bit lines and UTF-16 text is counted alike.
 TEST_F(TransformerProgram, ReportAndStrictTellWhatHadNoPlainForm)
 {
     const std::string text = "\xE4\xB8\xAD\xE2\x98\x83 ? \xE4\xB8\xAD\xE4\xB8\xAD \xE2\x98\x83 "
-                             "\xE2\x9C\x88 caf\xC3\xA9\n";
+                             "\xE2\x9C\x88 caf\xC3\xA9 \xC2\xBF\xEF\xBC\x9F\n";
     writeFile(path("in.txt"), text);
+    std::string wide = "\xFF\xFE";
+    for (const char16_t unit : std::u16string_view(u"\u2603\u2603 caf\u00E9 \u2708 ?\n")) {
+        wide += static_cast<char>(unit & 0xFF);
+        wide += static_cast<char>(unit >> 8);
+    }
+    writeFile(path("wide.txt"), wide);
+    // "При ?" in Windows-1251.
+    writeFile(path("eight-bit.txt"), "\xCF\xF0\xE8 ?\n");
     writeFile(path("plain.txt"), "caf\xC3\xA9 ?\n");
     writeFile(path("han.txt"), "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD caf\xC3\xA9\n");
     writeFile(
@@ -356,6 +365,11 @@ TEST_F(TransformerProgram, ReportAndStrictTellWhatHadNoPlainForm)
          "U+4E2D 2\nU+6587 1\n",
          0},
         {"nothing to report", {"plain.txt", "out.txt", "--report", "--strict"}, "", 0},
+        {"UTF-16 text", {"wide.txt", "out.txt", "--report"}, "U+2603 2\nU+2708 1\n", 0},
+        {"an 8-bit line",
+         {"eight-bit.txt", "out.txt", "--from=windows-1251", "--report"},
+         "U+041F 1\nU+0438 1\nU+0440 1\n",
+         0},
         {"a guessed code page",
          {"czech.txt", "out.txt", "--from=auto", "--report", "--strict"},
          detector ? "guessed windows-1250\n" : "guessed windows-1252\n",

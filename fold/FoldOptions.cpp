@@ -19,53 +19,25 @@ struct Option
     char shortName; // '\0' when the option has a long name only
     std::string_view longName;
     Value value;
-    // Returns why the value cannot be taken, or an empty text.
+    // Returns why the value cannot be taken, or an empty text. None for an option of the
+    // conversion itself, which transformer::parseConversionOption reads as the transformer does.
     std::string (*apply)(FoldOptions& options, const char* value);
 };
 
-// An option of the conversion itself, read as the transformer reads it.
-std::string conversionOption(FoldOptions& options, std::string_view argument)
-{
-    return transformer::parseConversionOption(argument, options.conversion).message;
-}
-
 constexpr Option kOptions[] = {
-    {'\0',
-     "lang",
-     Value::Required,
-     [](FoldOptions& options, const char* code) {
-         return conversionOption(options, "--lang=" + std::string(code));
-     }},
-    {'\0',
-     "scripts",
-     Value::Required,
-     [](FoldOptions& options, const char* mode) {
-         return conversionOption(options, "--scripts=" + std::string(mode));
-     }},
-    {'\0',
-     "eol",
-     Value::Required,
-     [](FoldOptions& options, const char* end) {
-         return conversionOption(options, "--eol=" + std::string(end));
-     }},
-    {'\0',
-     "from",
-     Value::Required,
-     [](FoldOptions& options, const char* page) {
-         return conversionOption(options, "--from=" + std::string(page));
-     }},
+    {'\0', "lang", Value::Required, nullptr},
+    {'\0', "scripts", Value::Required, nullptr},
+    {'\0', "eol", Value::Required, nullptr},
+    {'\0', "from", Value::Required, nullptr},
+    {'\0', "report", Value::None, nullptr},
+    {'\0', "strict", Value::None, nullptr},
     {'\0',
      "crlf",
      Value::None,
-     [](FoldOptions& options, const char*) { return conversionOption(options, "--eol=crlf"); }},
-    {'\0',
-     "report",
-     Value::None,
-     [](FoldOptions& options, const char*) { return conversionOption(options, "--report"); }},
-    {'\0',
-     "strict",
-     Value::None,
-     [](FoldOptions& options, const char*) { return conversionOption(options, "--strict"); }},
+     [](FoldOptions& options, const char*) {
+         options.conversion.lineEnd = transformer::LineEnd::CrLf;
+         return std::string();
+     }},
     {'h',
      "help",
      Value::None,
@@ -180,6 +152,12 @@ private:
             if (m_next == m_argc)
                 return "option " + shown + " needs a value";
             joined = m_argv[m_next++];
+        }
+        if (option.apply == nullptr) {
+            std::string argument = "--" + std::string(option.longName);
+            if (option.value != Value::None)
+                argument += "=" + std::string(joined);
+            return transformer::parseConversionOption(argument, m_options.conversion).message;
         }
         return option.apply(m_options, joined != nullptr ? joined : "");
     }

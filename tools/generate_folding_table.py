@@ -390,6 +390,7 @@ def render_two_stage(prefix, table, characters):
 TWO_BYTE_LIMIT = 0x800
 WINDOW_TABLE_LIMIT = 0x2200
 NO_WINDOW_FORM = 0x80
+TITLE_CASE_FORM = 0x80000000
 
 
 def render_two_byte_spellings(table, characters):
@@ -403,18 +404,20 @@ def render_two_byte_spellings(table, characters):
 
 
 def window_form(c, spelling, characters):
-    """Up to four spelling bytes, the first lowest, or NO_WINDOW_FORM for a longer spelling, one
-    holding a zero byte, or a capital whose case the next character decides."""
-    if (c == WINDOW_TABLE_LIMIT or len(spelling) > 4 or title_cases(c, spelling, characters)
+    """Up to four spelling bytes, the first lowest, or NO_WINDOW_FORM for a longer spelling or
+    one holding a zero byte. A capital whose case the next character decides has at most three,
+    and TITLE_CASE_FORM set."""
+    title = title_cases(c, spelling, characters)
+    if (c == WINDOW_TABLE_LIMIT or len(spelling) > (3 if title else 4)
             or not all(0 < ord(ch) < 0x80 for ch in spelling)):
         return NO_WINDOW_FORM
-    return sum(ord(ch) << (8 * i) for i, ch in enumerate(spelling))
+    return sum(ord(ch) << (8 * i) for i, ch in enumerate(spelling)) | (TITLE_CASE_FORM * title)
 
 
 def render_window_table(table, characters):
     forms = [window_form(c, table.get(c, "?"), characters) for c in range(WINDOW_TABLE_LIMIT + 1)]
     out = [f"static_assert(kWindowTableLimit == 0x{WINDOW_TABLE_LIMIT:X} && "
-           f"kNoWindowForm == 0x{NO_WINDOW_FORM:X});\n\n"
+           f"kNoWindowForm == 0x{NO_WINDOW_FORM:X} && kTitleCaseForm == 0x{TITLE_CASE_FORM:X});\n\n"
            "const std::uint32_t kWindowForms[kWindowTableLimit + 1] = {\n"]
     out += ["    " + ",".join(f"0x{f:X}" for f in forms[i:i + 12]) + ",\n"
             for i in range(0, len(forms), 12)]

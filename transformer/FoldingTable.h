@@ -39,10 +39,12 @@ extern const Spelling kTwoByteSpellings[kTwoByteLimit];
 
 // The spellings of the window fold (transformer/WindowFold.h) below kWindowTableLimit: up to four
 // bytes, the first lowest, zeros after them. Every spelling is ASCII without a zero byte, so
-// kNoWindowForm marks a character whose spelling is longer, or a capital whose case the next
-// character decides; so is the limit itself, where larger code points are looked up.
+// kNoWindowForm marks a character whose spelling is longer; so is the limit itself, where larger
+// code points are looked up. A capital whose case the next character decides has at most three
+// bytes and kTitleCaseForm set.
 inline constexpr char32_t kWindowTableLimit = 0x2200;
 inline constexpr std::uint32_t kNoWindowForm = 0x80;
+inline constexpr std::uint32_t kTitleCaseForm = 0x80000000;
 extern const std::uint32_t kWindowForms[kWindowTableLimit + 1];
 
 // The spelling of c, which must not be above U+10FFFF.

@@ -10,13 +10,33 @@ namespace transformer {
 // in title case before a small letter ("Ægir" as "Aegir") and stays in capitals otherwise ("ÆGIR",
 // a lone "Æ"). The fold decides it by the next character, so the table alone cannot.
 
-inline bool startsWithSmallLetter(const FoldEntry& entry)
+inline bool isSmallLetter(unsigned char c)
 {
-    return entry.length > 0 && entry.text[0] >= 'a' && entry.text[0] <= 'z';
+    return c >= 'a' && c <= 'z';
 }
 
+// An empty spelling's first byte is its terminating zero.
+inline bool startsWithSmallLetter(const FoldEntry& entry)
+{
+    return isSmallLetter(static_cast<unsigned char>(entry.text[0]));
+}
+
+// spelledSmallFirst for a character of three or four bytes, or a malformed one.
+bool longCharacterSpelledSmallFirst(const unsigned char* next, const unsigned char* end);
+
 // Whether the UTF-8 character at next (before end) is spelled with a small letter first.
-bool spelledSmallFirst(const unsigned char* next, const unsigned char* end);
+inline bool spelledSmallFirst(const unsigned char* next, const unsigned char* end)
+{
+    if (next >= end)
+        return false;
+    if (*next < 0x80)
+        return isSmallLetter(*next);
+    if (*next >= 0xC2 && *next < 0xE0 && end - next >= 2 && (next[1] & 0xC0) == 0x80) {
+        const char32_t c = char32_t(*next & 0x1F) << 6 | (next[1] & 0x3F);
+        return isSmallLetter(static_cast<unsigned char>(kTwoByteSpellings[c].text[0]));
+    }
+    return longCharacterSpelledSmallFirst(next, end);
+}
 
 // Puts the letters after the first of a capital's spelling in small letters.
 inline void writeTitleCase(char* spelling, std::size_t length)

@@ -279,11 +279,13 @@ TEST(FoldingTable, WindowFormsAreTheTablesShortSpellings)
     for (char32_t c = 0; c < transformer::kWindowTableLimit; ++c) {
         const transformer::FoldEntry& entry = transformer::foldEntry(c);
         const std::string_view text(entry.text, entry.length);
-        const bool fits = text.size() <= 4 && !entry.titleCases &&
+        const bool fits = text.size() <= (entry.titleCases ? 3u : 4u) &&
                           std::ranges::none_of(text, [](char b) { return b == 0; });
+        const std::uint32_t form = transformer::kWindowForms[c];
+        EXPECT_EQ((form & transformer::kTitleCaseForm) != 0, fits && entry.titleCases) << hex(c);
         std::string packed;
-        for (std::uint32_t form = transformer::kWindowForms[c]; form != 0; form >>= 8)
-            packed += static_cast<char>(form & 0xFF);
+        for (std::uint32_t bytes = form & ~transformer::kTitleCaseForm; bytes != 0; bytes >>= 8)
+            packed += static_cast<char>(bytes & 0xFF);
         EXPECT_EQ(packed, fits ? std::string(text) : std::string("\x80")) << hex(c);
     }
     EXPECT_EQ(transformer::kWindowForms[transformer::kWindowTableLimit],

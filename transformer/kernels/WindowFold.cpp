@@ -1,6 +1,7 @@
 #include "transformer/kernels/WindowFold.h"
 
 #include "transformer/FoldingTable.h"
+#include "transformer/TitleCase.h"
 
 #include <bit>
 #include <cstdint>
@@ -170,6 +171,8 @@ struct Spelled
     std::uint32_t second;
     std::uint32_t third;
     std::uint32_t fourth;
+    // The lanes (leads in order) of capitals whose case the next character decides.
+    std::uint32_t titleCases;
 };
 
 // Spells the window's sequences; false where one has no spelling that the window can hold.
@@ -199,8 +202,12 @@ spell(__m256i v,
     const __m512i index =
         _mm512_min_epu32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(codePoints)),
                          _mm512_set1_epi32(kWindowTableLimit));
-    const __m512i spellings =
+    const __m512i forms =
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 4);
+    const __mmask16 titleCases =
+        _mm512_test_epi32_mask(forms, _mm512_set1_epi32(static_cast<int>(kTitleCaseForm)));
+    const __m512i spellings =
+        _mm512_and_si512(forms, _mm512_set1_epi32(static_cast<int>(~kTitleCaseForm)));
     // Lanes past the leads gathered nothing, so their bytes are zero like absent spelling bytes.
     const __m512i grouped =
         _mm512_permutexvar_epi8(_mm512_load_si512(kByteGroups.bytes), spellings);
@@ -209,6 +216,7 @@ spell(__m256i v,
     spelled.second = _pdep_u32(static_cast<std::uint16_t>(present >> 16), leads);
     spelled.third = _pdep_u32(static_cast<std::uint16_t>(present >> 32), leads);
     spelled.fourth = _pdep_u32(static_cast<std::uint16_t>(present >> 48), leads);
+    spelled.titleCases = titleCases;
     // A third (or fourth) spelling byte of a lead that ends the window would fall outside it.
     if ((_mm512_movepi8_mask(grouped) | (spelled.third >> 31)) != 0)
         return false;
@@ -221,6 +229,26 @@ spell(__m256i v,
     spelled.secondSlots =
         _mm256_mask_expand_epi8(_mm256_maskz_expand_epi8(leads, spelled1), leads << 1, spelled3);
     return true;
+}
+
+// Writes in title case the capitals among a window's leads whose next character is spelled small
+// first, once the window's output is stored at out: the slots of the bytes before a lead tell
+// where its spelling starts.
+[[gnu::target(QUILLSTRIP_WINDOW_TARGET)]] void titleCaseWindow(const unsigned char* window,
+                                                               std::uint32_t titleCases,
+                                                               std::uint32_t leads3,
+                                                               std::uint64_t kept,
+                                                               char* out,
+                                                               const unsigned char* textEnd)
+{
+    for (; titleCases != 0; titleCases &= titleCases - 1) {
+        const int lead = std::countr_zero(titleCases);
+        const int length = (leads3 >> lead & 1) != 0 ? 3 : 2;
+        const std::size_t start = std::popcount(kept & ((std::uint64_t{1} << 2 * lead) - 1));
+        const std::size_t spelled =
+            std::popcount(kept >> 2 * lead & ((std::uint64_t{1} << 2 * length) - 1));
+        titleCaseBefore(out + start, spelled, window + lead + length, textEnd);
+    }
 }
 
 } // namespace
@@ -321,6 +349,13 @@ spell(__m256i v,
                                                            interleave,
                                                            _mm512_castsi256_si512(secondSlots));
             _mm512_storeu_si512(out + used, _mm512_maskz_compress_epi8(kept, slots));
+            if (spelled.titleCases != 0) [[unlikely]]
+                titleCaseWindow(p,
+                                _pdep_u32(spelled.titleCases, leads),
+                                sequences.leads3,
+                                kept,
+                                out + used,
+                                run.textEnd);
             // The last line end in the window, chosen without a branch: half of them hold one.
             const std::uint32_t lineEnds = lf | loneCr;
             const int last = 31 - std::countl_zero(lineEnds | 1u);

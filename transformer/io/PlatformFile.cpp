@@ -144,30 +144,19 @@ long long readSome(int fd, char* buffer, std::size_t size)
 
 long long readAt(int fd, char* buffer, std::size_t size, unsigned long long offset)
 {
-    // A read at an offset moves the file pointer of a handle opened for plain reads; put it back,
-    // so that readSome goes on where it was (as pread leaves it). Reads at offsets on several
-    // threads at once may leave it anywhere: none is followed by readSome.
-    const HANDLE handle = handleOf(fd);
-    LARGE_INTEGER current{};
-    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &current, FILE_CURRENT)) {
-        errno = EIO;
-        return -1;
-    }
+    // This also moves the handle's file pointer; InputFile keeps its own position, so nothing
+    // reads from that pointer afterwards.
     OVERLAPPED position{};
     position.Offset = static_cast<DWORD>(offset);
     position.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD count = 0;
-    const bool read =
-        ReadFile(handle,
+    if (ReadFile(handleOf(fd),
                  buffer,
                  static_cast<DWORD>(size < kLargestTransfer ? size : kLargestTransfer),
                  &count,
-                 &position);
-    const DWORD error = GetLastError();
-    SetFilePointerEx(handle, current, nullptr, FILE_BEGIN);
-    if (read)
+                 &position))
         return count;
-    if (error == ERROR_HANDLE_EOF)
+    if (GetLastError() == ERROR_HANDLE_EOF)
         return 0;
     errno = EIO;
     return -1;

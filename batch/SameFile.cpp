@@ -1,6 +1,6 @@
 #include "batch/SameFile.h"
 
-#include "transformer/PlatformFile.h"
+#include "transformer/io/PlatformFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@ if(CLANG_FORMAT)
         endif()
     endforeach()
     file(GLOB_RECURSE QUILLSTRIP_FORMAT_SOURCES CONFIGURE_DEPENDS ${QUILLSTRIP_FORMAT_PATTERNS})
-    list(FILTER QUILLSTRIP_FORMAT_SOURCES EXCLUDE REGEX "/FoldingTable\\.cpp$")
+    list(FILTER QUILLSTRIP_FORMAT_SOURCES EXCLUDE REGEX "/Folding(Table|Languages|Scripts)\\.cpp$")
     # For the test that compares this list with the files git knows.
     list(JOIN QUILLSTRIP_FORMAT_SOURCES "\n" lines)
     file(WRITE ${CMAKE_BINARY_DIR}/format-sources.txt "${lines}\n")

@@ -26,16 +26,21 @@ CodePageTables makeTables(EightBitCodePage codePage)
         const auto character = static_cast<char16_t>(
             transformer::eightBitCharacter(codePage, static_cast<unsigned char>(byte)));
         tables.decoding[byte] = character;
-        tables.encoding.insert(character, static_cast<char>(byte));
+        // U+FFFD stands for every undefined byte: none is its encoding.
+        if (character != 0xFFFD)
+            tables.encoding.insert(character, static_cast<char>(byte));
     }
     return tables;
 }
 
 const CodePageTables& tablesFor(EightBitCodePage codePage)
 {
-    static const std::array<CodePageTables, 3> tables = {makeTables(EightBitCodePage::Windows1252),
-                                                         makeTables(EightBitCodePage::Iso8859_1),
-                                                         makeTables(EightBitCodePage::Iso8859_15)};
+    static const auto tables = [] {
+        std::array<CodePageTables, transformer::kEightBitCodePageCount> all;
+        for (int i = 0; i < transformer::kEightBitCodePageCount; ++i)
+            all[i] = makeTables(static_cast<EightBitCodePage>(i));
+        return all;
+    }();
     return tables[static_cast<int>(codePage)];
 }
 

@@ -3,13 +3,12 @@
 #include "fold/FoldOptions.h"
 #include "fold/ReplacementFile.h"
 #include "fold/StandardStreams.h"
-#include "transformer/FileError.h"
-#include "transformer/FoldingSink.h"
-#include "transformer/InputFile.h"
-#include "transformer/LineDecoder.h"
-#include "transformer/PieceConversion.h"
-#include "transformer/PlatformFile.h"
-#include "transformer/WriteBehind.h"
+#include "transformer/CodePages.h"
+#include "transformer/ConvertFile.h"
+#include "transformer/io/FileError.h"
+#include "transformer/io/InputFile.h"
+#include "transformer/io/PlatformFile.h"
+#include "transformer/parallel/WriteBehind.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +26,7 @@ namespace platform = transformer::platform;
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
+constexpr int kNoPlainForm = 3;
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
@@ -40,7 +40,24 @@ constexpr const char* kHelp =
     "  -o, --output=FILE        write to FILE instead of standard output\n"
     "  -i, --in-place[=SUFFIX]  replace each FILE by its text; with SUFFIX, keep the\n"
     "                           original as FILE followed by SUFFIX\n"
-    "      --crlf               end every line with CR LF instead of LF\n"
+    "      --lang=CODE          spell letters as the language does: none (the default),\n"
+    "                           de, da (or nb, nn, no), sv, fi, is, nl or tr;\n"
+    "                           --lang=de writes Müller as Mueller\n"
+    "      --scripts=MODE       other scripts than Latin: question (the default) writes\n"
+    "                           \"?\", latin spells them in Latin letters, keep leaves\n"
+    "                           them as they are (UTF-8); --scripts=latin writes Ελλάδα\n"
+    "                           as Ellada\n"
+    "      --eol=END            end every line with lf (the default) or crlf, or keep\n"
+    "                           each line's own end; --eol=keep leaves a CR LF file so\n"
+    "      --crlf               the same as --eol=crlf\n"
+    "      --from=PAGE          read lines that are not UTF-8 in PAGE: system (the\n"
+    "                           default), auto to guess it per input, or a code page\n"
+    "                           such as windows-1250, iso-8859-2, windows-1251, koi8-r;\n"
+    "                           --from=iso-8859-2 reads a Polish ISO-8859-2 file\n"
+    "      --report             tell on standard error which characters had no plain\n"
+    "                           form, and which input's code page was guessed\n"
+    "      --strict             end with status 3 when a \"?\" was written for another\n"
+    "                           character or a code page was guessed\n"
     "  -h, --help               show this help and exit\n"
     "  -V, --version            show the version and exit\n"
     "\n"
@@ -50,8 +67,11 @@ constexpr const char* kHelp =
     "text cut at line ends converts piece by piece to the same result. Lines from a pipe\n"
     "or a terminal are written as soon as no more input has come.\n"
     "\n"
+    "A byte-order mark wins over --from.\n"
+    "\n"
     "Exit status: 0 when every input was converted, 1 when an input could not be read\n"
-    "or an output not written, 2 for a wrong command line.\n";
+    "or an output not written, 2 for a wrong command line, 3 under --strict when a\n"
+    "character became \"?\" or a code page was guessed (the whole output is written).\n";
 
 // Every input goes through one writer, so a failed write ends the run at the next input at the
 // latest, even when the input it belonged to failed to read.
@@ -65,20 +85,45 @@ struct Output
     transformer::WriteBehind writer{descriptor};
 };
 
-void convert(transformer::ByteSource& input, Output& out, transformer::LineEnd lineEnd)
+// What --report and --strict tell of all inputs together.
+class Findings
 {
-    transformer::FoldingSink sink(
-        out.writer, transformer::fallbackCodePage(), transformer::kWriteBehindBlockSize, lineEnd);
-    transformer::decodeLines(input, sink);
-}
+public:
+    void add(const char* name, const transformer::ConversionReport& report)
+    {
+        m_characters.add(report.characters);
+        if (report.guessedPage) {
+            m_guessed += std::string(name) + ": code page guessed as " +
+                         std::string(transformer::codePageName(*report.guessedPage)) + "\n";
+        }
+    }
 
-void convertNamedFile(transformer::InputFile& input, Output& out, transformer::LineEnd lineEnd)
+    // Writes the report when asked for; returns status, or under --strict 3 for a success that
+    // wrote a "?" or guessed a page.
+    int finish(const transformer::ConversionOptions& options, int status) const
+    {
+        if (options.report) {
+            const std::string summary = transformer::charactersSummary(m_characters);
+            std::fprintf(
+                stderr, "%s%s%s", summary.c_str(), summary.empty() ? "" : "\n", m_guessed.c_str());
+        }
+        const bool fault = m_characters.anyQuestionMark() || !m_guessed.empty();
+        return status == kSuccess && options.strict && fault ? kNoPlainForm : status;
+    }
+
+private:
+    transformer::CharacterCounts m_characters;
+    std::string m_guessed;
+};
+
+void convertNamedFile(transformer::InputFile& input,
+                      Output& out,
+                      const transformer::ConversionOptions& options,
+                      Findings& findings)
 {
-    // The pieces write on their own, after every block of the inputs before.
+    // A file is written on its own, after every block of the inputs before.
     out.writer.finish();
-    if (!transformer::convertInPieces(
-            input, out.descriptor, transformer::fallbackCodePage(), lineEnd))
-        convert(input, out, lineEnd);
+    findings.add(input.path().c_str(), transformer::convertFile(input, out.descriptor, options));
 }
 
 bool isStandardInput(const char* name)
@@ -88,19 +133,22 @@ bool isStandardInput(const char* name)
 
 constexpr const char* kInputIsOutput = "input file is output file";
 
-void convertInput(const char* name, Output& out, transformer::LineEnd lineEnd)
+void convertInput(const char* name,
+                  Output& out,
+                  const transformer::ConversionOptions& options,
+                  Findings& findings)
 {
     if (isStandardInput(name)) {
         if (out.descriptor.isFedBy(kStandardInput))
             throw transformer::FileError(name, kInputIsOutput);
         StandardInput input;
-        convert(input, out, lineEnd);
+        findings.add(name, transformer::convertStream(input, out.writer, options));
         return;
     }
     transformer::InputFile input(name);
     if (out.descriptor.isFedBy(input.descriptor()))
         throw transformer::FileError(name, kInputIsOutput);
-    convertNamedFile(input, out, lineEnd);
+    convertNamedFile(input, out, options, findings);
 }
 
 void tell(const std::string& message)
@@ -117,17 +165,18 @@ std::string systemError(const char* path)
 int convertAll(const FoldOptions& options, int outputFd)
 {
     Output out(outputFd);
+    Findings findings;
     int status = kSuccess;
     for (const char* name : options.inputs) {
         try {
-            convertInput(name, out, options.lineEnd);
+            convertInput(name, out, options.conversion, findings);
         } catch (const transformer::FileError& error) {
             tell(error.what());
             status = kFailure;
         }
     }
     out.writer.finish();
-    return status;
+    return findings.finish(options.conversion, status);
 }
 
 // The file of -o is emptied only once no input is known to be it: nothing is written then.
@@ -161,13 +210,13 @@ int convertToFile(const FoldOptions& options)
     return status;
 }
 
-void replaceByItsText(const char* name, const FoldOptions& options)
+void replaceByItsText(const char* name, const FoldOptions& options, Findings& findings)
 {
     ReplacementFile replacement(name);
     {
         transformer::InputFile input(name);
         Output out(replacement.descriptor());
-        convertNamedFile(input, out, options.lineEnd);
+        convertNamedFile(input, out, options.conversion, findings);
         out.writer.finish();
     }
     replacement.commit(*options.inPlaceSuffix);
@@ -177,10 +226,11 @@ void replaceByItsText(const char* name, const FoldOptions& options)
 // is named and stays as it was, and the others are still converted.
 int convertInPlace(const FoldOptions& options)
 {
+    Findings findings;
     int status = kSuccess;
     for (const char* name : options.inputs) {
         try {
-            replaceByItsText(name, options);
+            replaceByItsText(name, options, findings);
         } catch (const transformer::FileError& error) {
             tell(error.what());
             status = kFailure;
@@ -189,7 +239,7 @@ int convertInPlace(const FoldOptions& options)
             status = kFailure;
         }
     }
-    return status;
+    return findings.finish(options.conversion, status);
 }
 
 int convertAsAsked(const FoldOptions& options)

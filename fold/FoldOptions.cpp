@@ -19,27 +19,53 @@ struct Option
     char shortName; // '\0' when the option has a long name only
     std::string_view longName;
     Value value;
-    void (*apply)(FoldOptions& options, const char* value);
+    // Returns why the value cannot be taken, or an empty text. None for an option of the
+    // conversion itself, which transformer::parseConversionOption reads as the transformer does.
+    std::string (*apply)(FoldOptions& options, const char* value);
 };
 
 constexpr Option kOptions[] = {
+    {'\0', "lang", Value::Required, nullptr},
+    {'\0', "scripts", Value::Required, nullptr},
+    {'\0', "eol", Value::Required, nullptr},
+    {'\0', "from", Value::Required, nullptr},
+    {'\0', "report", Value::None, nullptr},
+    {'\0', "strict", Value::None, nullptr},
     {'\0',
      "crlf",
      Value::None,
-     [](FoldOptions& options, const char*) { options.lineEnd = transformer::LineEnd::CrLf; }},
-    {'h', "help", Value::None, [](FoldOptions& options, const char*) { options.help = true; }},
+     [](FoldOptions& options, const char*) {
+         options.conversion.lineEnd = transformer::LineEnd::CrLf;
+         return std::string();
+     }},
+    {'h',
+     "help",
+     Value::None,
+     [](FoldOptions& options, const char*) {
+         options.help = true;
+         return std::string();
+     }},
     {'V',
      "version",
      Value::None,
-     [](FoldOptions& options, const char*) { options.version = true; }},
+     [](FoldOptions& options, const char*) {
+         options.version = true;
+         return std::string();
+     }},
     {'o',
      "output",
      Value::Required,
-     [](FoldOptions& options, const char* file) { options.output = file; }},
+     [](FoldOptions& options, const char* file) {
+         options.output = file;
+         return std::string();
+     }},
     {'i',
      "in-place",
      Value::Joined,
-     [](FoldOptions& options, const char* suffix) { options.inPlaceSuffix = suffix; }},
+     [](FoldOptions& options, const char* suffix) {
+         options.inPlaceSuffix = suffix;
+         return std::string();
+     }},
 };
 
 std::string quoted(std::string_view text)
@@ -114,7 +140,8 @@ private:
                 return "unknown option " + shown;
             if (option->value != Value::None)
                 return take(*option, *(letter + 1) != '\0' ? letter + 1 : nullptr, shown);
-            option->apply(m_options, nullptr);
+            if (std::string error = option->apply(m_options, nullptr); !error.empty())
+                return error;
         }
         return {};
     }
@@ -126,8 +153,13 @@ private:
                 return "option " + shown + " needs a value";
             joined = m_argv[m_next++];
         }
-        option.apply(m_options, joined != nullptr ? joined : "");
-        return {};
+        if (option.apply == nullptr) {
+            std::string argument = "--" + std::string(option.longName);
+            if (option.value != Value::None)
+                argument += "=" + std::string(joined);
+            return transformer::parseConversionOption(argument, m_options.conversion).message;
+        }
+        return option.apply(m_options, joined != nullptr ? joined : "");
     }
 
     std::string inPlaceError() const

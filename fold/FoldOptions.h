@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transformer/FoldingSink.h"
+#include "transformer/ConversionOptions.h"
 
 #include <optional>
 #include <string>
@@ -8,10 +8,18 @@
 
 namespace fold {
 
+// The conversion of a Unix filter unless asked otherwise: LF line ends.
+inline transformer::ConversionOptions filterConversion()
+{
+    transformer::ConversionOptions options;
+    options.lineEnd = transformer::LineEnd::Lf;
+    return options;
+}
+
 // What the command line of quillstrip-fold asks for.
 struct FoldOptions
 {
-    transformer::LineEnd lineEnd = transformer::LineEnd::Lf;
+    transformer::ConversionOptions conversion = filterConversion();
     bool help = false;
     bool version = false;
     // -o FILE: the text goes there instead of to standard output.

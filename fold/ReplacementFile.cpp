@@ -1,6 +1,6 @@
 #include "fold/ReplacementFile.h"
 
-#include "transformer/FileError.h"
+#include "transformer/io/FileError.h"
 
 #include <utility>
 

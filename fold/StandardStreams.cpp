@@ -1,7 +1,7 @@
 #include "fold/StandardStreams.h"
 
-#include "transformer/FileError.h"
-#include "transformer/PlatformFile.h"
+#include "transformer/io/FileError.h"
+#include "transformer/io/PlatformFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "transformer/MemorySource.h"
 #include "transformer/TextDecoding.h"
 #include "transformer/Utf8.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +54,7 @@ std::size_t foldAtEveryLevel(std::string_view input,
                              std::size_t writeBlock)
 {
     std::string portable;
-    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level) {
+    for (int level = 0; level <= static_cast<int>(transformer::processorVectorLevel()); ++level) {
         transformer::MemorySource source(input);
         StringSink out;
         {
@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const auto page = static_cast<transformer::EightBitCodePage>(data[0] % 3);
+    const auto page =
+        static_cast<transformer::EightBitCodePage>(data[0] % transformer::kEightBitCodePageCount);
     const std::size_t readBlock = 4 + data[0] % 61;
     const std::size_t writeBlock = 1 + data[1] % 47;
     const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -1,31 +1,37 @@
 #!/usr/bin/python3
 """Generates transformer/FoldingTable.cpp: the ASCII spelling of every Unicode code point.
 
+Every source is licensed for what we ship: Unicode's data files and CLDR's transforms through
+ICU (Unicode licence), any-ascii (ISC) and our own rules.
+
 The rule, applied to each code point on its own; the first step that decides wins:
   1. ASCII (U+0000..U+007F) stays as it is.
   2. Combining marks (general category Mn, Mc, Me) and invisible format characters (Cf) map to
      nothing, so decomposed text folds like precomposed text and a soft hyphen disappears.
-  3. A hand-written exception (EXCEPTIONS below), each with its reason.
-  4. ICU's Latin-ASCII transliteration (`uconv -x Latin-ASCII`) when it is printable ASCII.
-  5. For characters of the Latin and Common scripts only: python3-unidecode's transliteration
-     when it is printable ASCII and not empty.
+  3. A hand-written exception (EXCEPTIONS below), each with its reason, and click letters, which
+     keep the sign they look like ("ʘ" is "@").
+  4. A capital whose small letter step 6 decided reads as that letter: "Ɯ" is "M" as "ɯ" is "m".
+  5. CLDR's Latin-ASCII transform (`uconv -x Latin-ASCII`) when it is printable ASCII.
   6. For characters of the Latin script: the letters their Unicode name spells
-     (tools/letter_names.py): "LATIN SMALL LETTER R ROTUNDA" is "r". A capital whose small letter
-     this step decided reads as that letter, before steps 4 and 5: "Ɯ" is "M" as "ɯ" is "m".
-  7. For a small letter whose transliteration holds a capital: that transliteration in lower case.
-  8. For characters of the Common script: circled digits and numbers as their digits, and
+     (tools/letter_names.py): "LATIN SMALL LETTER R ROTUNDA" is "r".
+  7. For characters of the Latin and Common scripts: any-ascii's transliteration when it is
+     printable ASCII, not empty and no emoji short name (":snowman:" names a picture).
+  8. For a small letter whose transliteration holds a capital: that transliteration in lower case.
+  9. For characters of the Common script: circled digits and numbers as their digits, and
      ornamental or mirrored punctuation as the ASCII sign it stands for.
-  9. Anything else: "?".
-"Printable ASCII" is U+0020..U+007E: a transliteration that holds a control character (unidecode
-spells U+2028 as a line feed) would change the line structure of the output.
+ 10. Anything else: "?".
+"Printable ASCII" is U+0020..U+007E: a transliteration that holds a control character would
+change the line structure of the output.
 
 Cased letters (Lu, Lt, Ll) keep their case and stay letters: a capital's spelling starts with a
 capital, a small letter's (small capitals aside) holds none, and either is made of letters, or
-is "?". Steps 4 and 5 give capitals their result in upper case ("Ɋ" never reads "q"); a
-transliteration that still breaks the rule passes to steps 6 and 7, else gives "?". Click letters
-keep the sign they look like ("ʘ" is "@").
+is "?". Steps 5 and 7 give capitals their result in upper case ("Ɋ" never reads "q"); a
+transliteration that still breaks the rule passes to the next step. A capital spelled with more
+letters than one is marked (titleCases): the fold writes it in title case before a small letter
+("Ægir" is "Aegir", "ÆGIR" stays "AEGIR"), which no per-character table can say.
 
-Needs icu-devtools, python3-unidecode and unicode-data (Debian). Run from anywhere:
+Needs icu-devtools and unicode-data (Debian), and any-ascii from `npm ci --prefix tools`.
+Run from anywhere:
     tools/generate_folding_table.py           rewrites transformer/FoldingTable.cpp and
                                               tests/transformer/UnicodeFacts.inc
     tools/generate_folding_table.py --check   fails when either differs from what it would write
@@ -37,33 +43,54 @@ import re
 import subprocess
 import sys
 
-import unidecode
-
+from any_ascii_data import read_any_ascii
 from letter_names import letters_of_name
+from language_rules import LANGUAGES
 
 UNICODE_DATA = "/usr/share/unicode/UnicodeData.txt"
 SCRIPTS = "/usr/share/unicode/Scripts.txt"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE_PATH = os.path.join(ROOT, "transformer", "FoldingTable.cpp")
 FACTS_PATH = os.path.join(ROOT, "tests", "transformer", "UnicodeFacts.inc")
+LANGUAGES_PATH = os.path.join(ROOT, "transformer", "FoldingLanguages.cpp")
+SCRIPTS_PATH = os.path.join(ROOT, "transformer", "FoldingScripts.cpp")
 BLOCK_BITS = 7
+# An entry's text is a C string in a 14-byte slot.
+LONGEST_SPELLING = 13
 MAX_CODE_POINT = 0x10FFFF
 
 # Cases where every rule is plainly wrong for a reader; keep this list short.
 EXCEPTIONS = {
     0x0085: (" ", "a next-line control inside a line is white space, not an unknown character"),
-    0x018E: ("E", "turned E is a letter E; unidecode's '3' is a digit"),
-    0x018F: ("E", "Azerbaijani schwa is written E without its marks; unidecode's '@' is no letter"),
-    0x01DD: ("e", "turned e is a letter e; unidecode's '@' is no letter"),
-    0x0259: ("e", "Azerbaijani schwa is written e without its marks; unidecode's '@' is no letter"),
     0x2103: ("degC", "degree Celsius, spelled like the degree sign's 'deg'"),
     0x2109: ("degF", "degree Fahrenheit, spelled like the degree sign's 'deg'"),
-    0x210C: ("H", "black-letter capital H; unidecode's 'x' names another letter"),
-    0x214D: ("A/S", "the Danish company abbreviation it is drawn from"),
+    0x210C: ("H", "black-letter capital H; Latin-ASCII's 'x' names another letter"),
     0x2028: (" ", "a line separator inside a line is white space, not an unknown character"),
     0x2029: (" ", "a paragraph separator inside a line is white space, not an unknown character"),
     0xFFFD: ("?", "a malformed input unit shows as one '?' like any other unknown character"),
+    # Arrows and shapes that any-ascii spells only as emoji short names: the sign they look like.
+    0x2195: ("|", "an up-down arrow is drawn as a vertical line"),
+    0x2196: ("\\", "a north-west arrow is drawn as a backslash"),
+    0x2197: ("/", "a north-east arrow is drawn as a slash"),
+    0x2198: ("\\", "a south-east arrow is drawn as a backslash"),
+    0x2199: ("/", "a south-west arrow is drawn as a slash"),
+    0x21A9: ("-", "an arrow with hook reads as a dash, like the other leftward arrows' shafts"),
+    0x21AA: ("-", "an arrow with hook reads as a dash, like the other rightward arrows' shafts"),
+    0x25AA: ("#", "a small square, as any-ascii spells the other filled squares"),
+    0x25AB: ("#", "a small square, as any-ascii spells the other filled squares"),
+    0x25B6: (">", "a right-pointing triangle points like '>'"),
+    0x25C0: ("<", "a left-pointing triangle points like '<'"),
+    0x3030: ("~", "a wavy dash is a tilde"),
+    0x30FC: ("-", "the prolonged sound mark is a dash"),
+    0xFF70: ("-", "the prolonged sound mark is a dash"),
 }
+
+# Click letters keep the sign they look like, hooks and curls aside ("ǃ" is "!"): their
+# orthographic readings (any-ascii's "c", "x", "q") would turn a transcription into other letters.
+CLICK_SIGNS = {"BILABIAL": "@", "DENTAL": "|", "LATERAL": "||", "ALVEOLAR": "|=", "RETROFLEX": "!"}
+
+# Capitals spelled with two capitals whatever follows: Dutch writes "IJsselmeer".
+CAPITAL_DIGRAPHS = {0x0132}
 
 MARKS_AND_FORMAT = ("Mn", "Mc", "Me", "Cf")
 NOT_CHARACTERS = ("Cn", "Cs", "Co")
@@ -125,8 +152,21 @@ def is_ascii_sign(text):
     return text not in ("", "?") and all(0x21 <= ord(c) <= 0x7E and not c.isalnum() for c in text)
 
 
+def is_shortcode(text):
+    """An emoji's short name, ":snowman:": a name for a picture, not a plain form of it."""
+    return len(text) > 2 and text[0] == text[-1] == ":"
+
+
 def is_click(character):
     return "CLICK" in character.name.split()
+
+
+def click_sign(name):
+    """The sign a click letter looks like: "LATIN LETTER DENTAL CLICK" is "|"."""
+    words = name.split(" WITH ")[0].split()
+    if words[-1:] != ["CLICK"] or words[:-2] not in (["LATIN", "LETTER"], ["MODIFIER", "LETTER"]):
+        return None
+    return CLICK_SIGNS.get(words[-2])
 
 
 def is_small_capital(character):
@@ -146,10 +186,11 @@ def keeps_case(text, character):
     return is_small_capital(character) or not any(ch.isupper() for ch in text)
 
 
-def icu_transliterations(code_points):
-    """Latin-ASCII of each code point, each on a line of its own so no rule sees a neighbour."""
+def icu_transliterations(code_points, transform="Latin-ASCII"):
+    """ICU's transform of each code point, each on a line of its own so no rule sees a
+    neighbour."""
     text = "".join(chr(c) + "\n" for c in code_points)
-    result = subprocess.run(["uconv", "-f", "UTF-8", "-t", "UTF-8", "-x", "Latin-ASCII"],
+    result = subprocess.run(["uconv", "-f", "UTF-8", "-t", "UTF-8", "-x", transform],
                             input=text.encode("utf-8"), capture_output=True, check=True)
     lines = result.stdout.decode("utf-8").split("\n")[:-1]
     if len(lines) != len(code_points):
@@ -183,6 +224,7 @@ class Folder:
     def __init__(self):
         self.characters = read_characters()
         self.scripts = read_scripts()
+        self.any_ascii = read_any_ascii()
         self.icu = icu_transliterations(
             [c for c, ch in sorted(self.characters.items())
              if c >= 0x80 and ch.category not in MARKS_AND_FORMAT + NOT_CHARACTERS])
@@ -211,16 +253,19 @@ class Folder:
         return {ch.name: folded[c] for c, ch in self.characters.items()
                 if (c < 0x80 or ch.category.startswith("P")) and is_ascii_sign(folded[c])}
 
-    def transliteration(self, c, character):
-        if c in self.icu and is_printable_ascii(self.icu[c]):
-            spelled, step = self.icu[c], "ICU Latin-ASCII"
-        elif c in self.icu and self.scripts.get(c) in ("Latin", "Common"):
-            spelled, step = unidecode.unidecode(chr(c)), "unidecode"
-            if not spelled or not is_printable_ascii(spelled):
-                return None, None
-        else:
-            return None, None
-        return (spelled.upper() if character.category == "Lu" else spelled), step
+    def icu_spelling(self, c, character):
+        spelled = self.icu.get(c)
+        if spelled is None or not is_printable_ascii(spelled):
+            return None
+        return spelled.upper() if character.category == "Lu" else spelled
+
+    def any_ascii_spelling(self, c, character):
+        spelled = self.any_ascii.get(c, "")
+        if (c not in self.icu or self.scripts.get(c) not in ("Latin", "Common") or not spelled
+                or not is_printable_ascii(spelled) or is_shortcode(spelled)
+                or len(spelled) > LONGEST_SPELLING):
+            return None
+        return spelled.upper() if character.category == "Lu" else spelled
 
     def small_letter_of_name_rule(self, c, character):
         """The spelling of a capital's small letter when the name rule decided that one: the
@@ -241,12 +286,15 @@ class Folder:
             return "", "mark or format character"
         if c in EXCEPTIONS:
             return EXCEPTIONS[c][0], "exception"
+        click = click_sign(character.name)
+        if click:
+            return click, "click letter"
         small = self.small_letter_of_name_rule(c, character)
         if small:
             return small.upper(), "name rule, as its small letter"
-        spelled, step = self.transliteration(c, character)
-        if spelled is not None and keeps_case(spelled, character):
-            return spelled, step
+        icu = self.icu_spelling(c, character)
+        if icu is not None and keeps_case(icu, character):
+            return icu, "ICU Latin-ASCII"
         script = self.scripts.get(c)
         # A plain letter named by a spelled-out letter name is where that name's reading comes
         # from, not something the name rule decides.
@@ -254,6 +302,10 @@ class Folder:
             letters = letters_of_name(character.name, self.letter_names)
             if letters and keeps_case(letters, character):
                 return letters, "name rule"
+        any_ascii = self.any_ascii_spelling(c, character)
+        if any_ascii is not None and keeps_case(any_ascii, character):
+            return any_ascii, "any-ascii"
+        spelled = icu or any_ascii
         if spelled and character.category == "Ll" and keeps_case(spelled.lower(), character):
             return spelled.lower(), "lower-case form"
         if script == "Common":
@@ -286,36 +338,196 @@ def c_string(text):
     return '"' + "".join(escape(ch) for ch in text) + '"'
 
 
-def render_table(table):
-    """FoldingTable.cpp's text, and its number of spellings, of blocks and its longest spelling."""
-    strings = sorted(set(table.values()), key=lambda s: (len(s), s))
-    longest = max(len(s) for s in strings)
-    if longest > 15:
+def title_cases(c, spelling, characters):
+    """Whether a capital is spelled with more letters than one, all capitals ("Æ" is "AE"): before
+    a small letter the fold writes it in title case ("Ægir" is "Aegir"), as CLDR's de-ASCII does
+    for "Ä"."""
+    character = characters.get(c)
+    return (character is not None and character.category == "Lu" and c not in CAPITAL_DIGRAPHS
+            and len(spelling) > 1
+            and spelling.isalpha() and spelling.isupper())
+
+
+def render_entries(name, entries):
+    out = [f"const FoldEntry {name}[{len(entries)}] = {{\n"]
+    out += [f"    {{{len(s)}, {c_string(s)}, {'true' if title else 'false'}}},\n"
+            for s, title in entries]
+    out.append("};\n\n")
+    return out
+
+
+def render_two_stage(prefix, table, characters):
+    """The entries, blocks and block index of a two-stage table named by prefix ("kFold"), and
+    its number of spellings, of blocks and its longest spelling."""
+    keys = {c: (s, title_cases(c, s, characters)) for c, s in table.items()}
+    entries = sorted(set(keys.values()), key=lambda e: (len(e[0]), e))
+    longest = max(len(s) for s, _ in entries)
+    if longest > LONGEST_SPELLING:
         sys.exit(f"a spelling of {longest} characters does not fit an entry")
-    string_index = {s: i for i, s in enumerate(strings)}
+    entry_index = {e: i for i, e in enumerate(entries)}
     blocks = []
     block_index = {}
     stage1 = []
     for start in range(0, MAX_CODE_POINT + 1, 1 << BLOCK_BITS):
-        block = tuple(string_index[table[c]] for c in range(start, start + (1 << BLOCK_BITS)))
+        block = tuple(entry_index[keys[c]] for c in range(start, start + (1 << BLOCK_BITS)))
         if block not in block_index:
             block_index[block] = len(blocks)
             blocks.append(block)
         stage1.append(block_index[block])
-    out = ["// Generated by tools/generate_folding_table.py; do not edit.\n",
-           '#include "transformer/FoldingTable.h"\n\nnamespace transformer {\n\n',
-           f"static_assert(kFoldBlockBits == {BLOCK_BITS});\n\n",
-           f"const FoldEntry kFoldEntries[{len(strings)}] = {{\n"]
-    out += [f"    {{{len(s)}, {c_string(s)}}},\n" for s in strings]
-    out.append("};\n\n")
-    out.append(f"const std::uint16_t kFoldBlocks[{len(blocks)}][{1 << BLOCK_BITS}] = {{\n")
+    out = render_entries(f"{prefix}Entries", entries)
+    out.append(f"const std::uint16_t {prefix}Blocks[{len(blocks)}][{1 << BLOCK_BITS}] = {{\n")
     out += ["    {" + ",".join(str(i) for i in block) + "},\n" for block in blocks]
     out.append("};\n\n")
-    out.append(f"const std::uint16_t kFoldBlockOfCodePoint[{len(stage1)}] = {{\n")
+    out.append(f"const std::uint16_t {prefix}BlockOfCodePoint[{len(stage1)}] = {{\n")
     out += ["    " + ",".join(str(b) for b in stage1[i:i + 32]) + ",\n"
             for i in range(0, len(stage1), 32)]
+    out.append("};\n\n")
+    return out, (len(entries), len(blocks), longest)
+
+
+# The run-time layouts besides the two-stage table: every code point below U+0800 (all two-byte
+# sequences) as a Spelling, and those below the window table's limit packed in 32 bits.
+TWO_BYTE_LIMIT = 0x800
+WINDOW_TABLE_LIMIT = 0x2200
+NO_WINDOW_FORM = 0x80
+TITLE_CASE_FORM = 0x80000000
+
+
+def render_two_byte_spellings(table, characters):
+    out = [f"static_assert(kTwoByteLimit == 0x{TWO_BYTE_LIMIT:X});\n\n"
+           f"const Spelling kTwoByteSpellings[kTwoByteLimit] = {{\n"]
+    for c in range(TWO_BYTE_LIMIT):
+        title = "true" if title_cases(c, table[c], characters) else "false"
+        out.append(f"    {{{c_string(table[c])}, {title}, {len(table[c])}}},\n")
+    out.append("};\n\n")
+    return out
+
+
+def window_form(c, spelling, characters):
+    """Up to four spelling bytes, the first lowest, or NO_WINDOW_FORM for a longer spelling or
+    one holding a zero byte. A capital whose case the next character decides has at most three,
+    and TITLE_CASE_FORM set."""
+    title = title_cases(c, spelling, characters)
+    if (c == WINDOW_TABLE_LIMIT or len(spelling) > (3 if title else 4)
+            or not all(0 < ord(ch) < 0x80 for ch in spelling)):
+        return NO_WINDOW_FORM
+    return sum(ord(ch) << (8 * i) for i, ch in enumerate(spelling)) | (TITLE_CASE_FORM * title)
+
+
+def render_window_table(table, characters):
+    forms = [window_form(c, table.get(c, "?"), characters) for c in range(WINDOW_TABLE_LIMIT + 1)]
+    out = [f"static_assert(kWindowTableLimit == 0x{WINDOW_TABLE_LIMIT:X} && "
+           f"kNoWindowForm == 0x{NO_WINDOW_FORM:X} && kTitleCaseForm == 0x{TITLE_CASE_FORM:X});\n\n"
+           "const std::uint32_t kWindowForms[kWindowTableLimit + 1] = {\n"]
+    out += ["    " + ",".join(f"0x{f:X}" for f in forms[i:i + 12]) + ",\n"
+            for i in range(0, len(forms), 12)]
+    out.append("};\n\n")
+    return out
+
+
+def render_table(table, characters):
+    """FoldingTable.cpp's text, and its number of spellings, of blocks and its longest spelling."""
+    body, counts = render_two_stage("kFold", table, characters)
+    out = ["// Generated by tools/generate_folding_table.py; do not edit.\n",
+           '#include "transformer/FoldingTable.h"\n\nnamespace transformer {\n\n',
+           f"static_assert(kFoldBlockBits == {BLOCK_BITS});\n\n"]
+    out += body + render_two_byte_spellings(table, characters)
+    out += render_window_table(table, characters)
+    return "".join(out + ["} // namespace transformer\n"]), counts
+
+
+def render_entry(c, spelling, characters):
+    title = "true" if title_cases(c, spelling, characters) else "false"
+    return f"{{{len(spelling)}, {c_string(spelling)}, {title}}}"
+
+
+def render_languages(characters):
+    """FoldingLanguages.cpp's text: each language's rules (tools/language_rules.py) and codes."""
+    out = ["// Generated by tools/generate_folding_table.py from tools/language_rules.py; do not "
+           "edit.\n",
+           '#include "transformer/FoldOptions.h"\n\nnamespace transformer {\n\nnamespace {\n\n']
+    for name, _, rules, source in LANGUAGES:
+        if rules:
+            out.append(f"// {name}: {source}.\nconst LanguageRule k{name}[] = {{\n")
+            out += [f"    {{0x{c:04X}, {render_entry(c, spelling, characters)}}},\n"
+                    for c, spelling in sorted(rules.items())]
+            out.append("};\n\n")
+    out.append("} // namespace\n\n")
+    for index, (name, _, _, _) in enumerate(LANGUAGES, 1):
+        out.append(f"static_assert(static_cast<int>(Language::{name}) == {index});\n")
+    out.append(f"\nconst std::span<const LanguageRule> kLanguageRules[{len(LANGUAGES) + 1}] = {{\n"
+               "    {},\n")
+    out += [f"    k{name},\n" if rules else f"    {{}}, // {source}\n"
+            for name, _, rules, source in LANGUAGES]
+    out.append("};\n\n")
+    codes = [(code, name) for name, language_codes, _, _ in LANGUAGES for code in language_codes]
+    out.append(f"const LanguageCode kLanguageCodes[{len(codes) + 1}] = {{\n"
+               '    {"none", Language::None},\n')
+    out += [f'    {{"{code}", Language::{name}}},\n' for code, name in codes]
     out.append("};\n\n} // namespace transformer\n")
-    return "".join(out), (len(strings), len(blocks), longest)
+    return "".join(out)
+
+
+# Scripts folded as Latin is: the letters, signs and marks every script shares.
+FOLDED_SCRIPTS = ("Latin", "Common", "Inherited")
+
+
+def script_spellings(folder, table):
+    """The spelling of every code point in transliterate mode, and the code points that keep
+    mode keeps: those of other scripts, and any other that has no plain form (U+FFFD aside,
+    which stands for malformed input)."""
+    characters, scripts = folder.characters, folder.scripts
+    others = [c for c, ch in sorted(characters.items())
+              if scripts.get(c) not in FOLDED_SCRIPTS
+              and ch.category not in MARKS_AND_FORMAT + NOT_CHARACTERS]
+    # ICU's Cyrillic-Latin is ISO 9, whose marks alone tell ж from з and ш from с: without them
+    # both read z and s, so Cyrillic takes any-ascii's reading (zh, sh), other scripts ICU's.
+    any_latin = icu_transliterations(others, "Any-Latin; Latin-ASCII")
+    spelled = dict(table)
+    for c in others:
+        character = characters[c]
+        candidates = [folder.any_ascii.get(c, ""), any_latin[c]]
+        if scripts.get(c) != "Cyrillic":
+            candidates.reverse()
+        for candidate in candidates:
+            if character.category == "Lu":
+                candidate = candidate.upper()
+            if (candidate and is_printable_ascii(candidate) and not is_shortcode(candidate)
+                    and len(candidate) <= LONGEST_SPELLING and keeps_case(candidate, character)):
+                spelled[c] = candidate
+                break
+    kept = [c for c in range(MAX_CODE_POINT + 1) if c != 0xFFFD and c >= 0x80
+            and (table[c] == "?" or scripts.get(c) not in FOLDED_SCRIPTS)
+            and characters.get(c, Character("", "Cn", "", [], None)).category
+            not in MARKS_AND_FORMAT]
+    return spelled, kept
+
+
+def ranges_of(code_points):
+    ranges = []
+    for c in code_points:
+        if ranges and ranges[-1][1] == c - 1:
+            ranges[-1][1] = c
+        else:
+            ranges.append([c, c])
+    return ranges
+
+
+def render_scripts(folder, table):
+    """FoldingScripts.cpp's text: the table of transliterate mode and the ranges keep mode
+    keeps."""
+    spelled, kept = script_spellings(folder, table)
+    body, _ = render_two_stage("kScriptFold", spelled, folder.characters)
+    ranges = ranges_of(kept)
+    out = ["// Generated by tools/generate_folding_table.py; do not edit.\n",
+           '#include "transformer/FoldOptions.h"\n\nnamespace transformer {\n\n']
+    out += body
+    out.append(f"const CodePointRange kKeptRanges[{len(ranges)}] = {{\n")
+    out += ["    " + " ".join(f"{{0x{a:04X}, 0x{b:04X}}}," for a, b in ranges[i:i + 4]) + "\n"
+            for i in range(0, len(ranges), 4)]
+    out.append(f"}};\n\nconst std::size_t kKeptRangeCount = {len(ranges)};\n\n"
+               "} // namespace transformer\n")
+    return "".join(out)
 
 
 def base_letter(c, characters):
@@ -379,13 +591,16 @@ def main():
         sys.exit("usage: generate_folding_table.py [--check]")
     folder = Folder()
     table, steps = fold_table(folder)
-    table_text, counts = render_table(table)
-    outputs = {TABLE_PATH: table_text, FACTS_PATH: render_facts(folder.characters)}
+    table_text, counts = render_table(table, folder.characters)
+    outputs = {TABLE_PATH: table_text, FACTS_PATH: render_facts(folder.characters),
+               LANGUAGES_PATH: render_languages(folder.characters),
+               SCRIPTS_PATH: render_scripts(folder, table)}
     stale = []
     for path, text in outputs.items():
-        with open(path, encoding="utf-8") as current:
-            if current.read() == text:
-                continue
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as current:
+                if current.read() == text:
+                    continue
         if check:
             stale.append(os.path.relpath(path, ROOT))
         else:

@@ -28,11 +28,11 @@ std::string_view foldCharacter(char32_t c)
     return {entry.text, entry.length};
 }
 
-std::string foldText(std::string_view bytes, EightBitCodePage fallback)
+std::string foldText(std::string_view bytes, EightBitCodePage fallback, const FoldOptions& options)
 {
     MemorySource source(bytes);
     StringSink out;
-    FoldingSink sink(out, fallback, kReadBlockSize);
+    FoldingSink sink(out, fallback, kReadBlockSize, LineEnd::CrLf, vectorLevel(), options);
     decodeLines(source, sink);
     return out.take();
 }

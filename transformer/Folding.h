@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transformer/FoldOptions.h"
 #include "transformer/TextDecoding.h"
 
 #include <string>
@@ -13,7 +14,9 @@ namespace transformer {
 std::string_view foldCharacter(char32_t c);
 
 // Converts a whole text held in memory as the console program converts a file: decoded by the
-// reading rule, every character folded, CR LF after every line.
-std::string foldText(std::string_view bytes, EightBitCodePage fallback = fallbackCodePage());
+// reading rule, every character folded under options, CR LF after every line.
+std::string foldText(std::string_view bytes,
+                     EightBitCodePage fallback = fallbackCodePage(),
+                     const FoldOptions& options = {});
 
 } // namespace transformer

@@ -1,6 +1,7 @@
 #include "transformer/FoldingSink.h"
 
 #include "transformer/CodePages.h"
+#include "transformer/TitleCase.h"
 #include "transformer/Utf8.h"
 
 #include <algorithm>
@@ -12,23 +13,25 @@ FoldingSink::FoldingSink(ByteSink& out,
                          EightBitCodePage fallback,
                          std::size_t blockSize,
                          LineEnd lineEnd,
-                         VectorLevel level)
+                         VectorLevel level,
+                         const FoldOptions& options,
+                         CharacterCounts* counts)
     : m_out(out)
     , m_lineEnd{lineEnd == LineEnd::CrLf ? '\r' : '\n', '\n'}
     , m_lineEndLength(lineEnd == LineEnd::CrLf ? 2 : 1)
+    , m_keepLineEnds(lineEnd == LineEnd::Keep)
     , m_kernels(textKernels(level))
     , m_capacity(std::max<std::size_t>(blockSize, 1))
     , m_buffers{std::make_unique_for_overwrite<char[]>(m_capacity + kSlack),
                 std::make_unique_for_overwrite<char[]>(m_capacity + kSlack)}
     , m_buffer(m_buffers[0].get())
+    , m_fallback(fallback)
+    , m_counts(counts)
 {
+    if (options != FoldOptions{})
+        m_speller.emplace(options);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         m_highBytes[byte - 0x80] = &foldEntry(eightBitCharacter(fallback, byte));
-    for (char32_t c = 0; c < kTwoByteLimit; ++c) {
-        const FoldEntry& entry = foldEntry(c);
-        std::memcpy(m_twoByteSpellings[c].text, entry.text, sizeof entry.text);
-        m_twoByteSpellings[c].length = entry.length;
-    }
 }
 
 FoldingSink::~FoldingSink()
@@ -39,6 +42,7 @@ FoldingSink::~FoldingSink()
 void FoldingSink::flush()
 {
     if (m_used > 0) {
+        ++m_flushes;
         m_out.write(m_buffer, m_used);
         m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
     }
@@ -62,21 +66,80 @@ void FoldingSink::put(const FoldEntry& entry)
 // rest of the line is known to be valid, so there is always something to drop it from.
 bool FoldingSink::tryUtf8(std::string_view text)
 {
+    const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto end = begin + text.size();
+    if (m_speller) {
+        if (!utf8::isValid(text))
+            return false;
+        spellEach(text);
+        return true;
+    }
+    settleTitleCapital(transformer::spelledSmallFirst(begin, end));
     FoldRun run = startRun(text);
     const unsigned char* validThrough = run.p;
+    const std::size_t flushes = m_flushes;
+    const std::size_t from = m_used;
     for (;;) {
         const FoldStop stop = m_kernels.fold(run);
         if (stop == FoldStop::Full && makeRoom(run, validThrough))
             continue;
         m_used = stop == FoldStop::End ? run.used : run.lineStart;
-        return stop == FoldStop::End;
+        if (stop != FoldStop::End)
+            return false;
+        noteTitleCapital(begin, end);
+        // Only text whose spelling holds a "?" is read again to find whose it is.
+        if (m_counts != nullptr &&
+            (m_flushes != flushes || std::memchr(m_buffer + from, '?', m_used - from) != nullptr))
+            countEach(text);
+        return true;
     }
+}
+
+void FoldingSink::countEach(std::string_view utf8Text)
+{
+    auto p = reinterpret_cast<const unsigned char*>(utf8Text.data());
+    const auto end = p + utf8Text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const char32_t c = utf8::decodeMultiByte(p, end);
+        count(c, foldEntry(c));
+    }
+}
+
+// A line longer than the read buffer comes in parts: a capital that ends one waits for the next.
+void FoldingSink::noteTitleCapital(const unsigned char* begin, const unsigned char* end)
+{
+    const unsigned char* last = end;
+    while (last > begin && end - last < 4 && (*--last & 0xC0) == 0x80) {
+    }
+    if (last == end || *last < 0x80)
+        return;
+    const unsigned char* p = last;
+    const char32_t c = utf8::decodeMultiByte(p, end);
+    if (c == utf8::kInvalid || p != end)
+        return;
+    if (const FoldEntry& entry = foldEntry(c); entry.titleCases)
+        m_titleCapital = m_used - entry.length;
+}
+
+void FoldingSink::settleTitleCapital(bool nextSpelledSmall)
+{
+    if (m_titleCapital && nextSpelledSmall)
+        writeTitleCase(m_buffer + *m_titleCapital, m_used - *m_titleCapital);
+    m_titleCapital.reset();
 }
 
 // The same fold over many lines at once: a line end costs no call of its own.
 std::size_t FoldingSink::wholeLines(std::string_view text)
 {
+    // Counting, or each line's own end, takes lines one by one.
+    if (m_speller || m_keepLineEnds || m_counts != nullptr)
+        return 0;
     const auto begin = reinterpret_cast<const unsigned char*>(text.data());
+    settleTitleCapital(transformer::spelledSmallFirst(begin, begin + text.size()));
     const unsigned char* last = m_kernels.findLastLineEnd(begin, begin + text.size());
     if (last == nullptr)
         return 0;
@@ -99,12 +162,13 @@ FoldRun FoldingSink::startRun(std::string_view text)
     const auto p = reinterpret_cast<const unsigned char*>(text.data());
     return {p,
             p + text.size(),
+            p + text.size(),
             p,
             m_used,
             m_buffer,
             m_used,
             m_capacity,
-            m_twoByteSpellings,
+            kTwoByteSpellings,
             {m_lineEnd[0], m_lineEnd[1]},
             m_lineEndLength};
 }
@@ -144,25 +208,82 @@ void FoldingSink::foldLineAsEightBit(FoldRun& run)
 
 void FoldingSink::eightBit(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        reserveEntry();
-        if (byte < 0x80)
-            m_buffer[m_used++] = c;
-        else
-            put(*m_highBytes[byte - 0x80]);
+    if (m_speller) {
+        for (const char byte : bytes)
+            codePoint(eightBitCharacter(m_fallback, static_cast<unsigned char>(byte)));
+        return;
     }
+    settleTitleCapital(!bytes.empty() && eightBitSpelledSmallFirst(bytes[0]));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        reserveEntry();
+        if (byte < 0x80) {
+            m_buffer[m_used++] = bytes[i];
+            continue;
+        }
+        const FoldEntry& entry = *m_highBytes[byte - 0x80];
+        if (m_counts != nullptr)
+            count(eightBitCharacter(m_fallback, byte), entry);
+        put(entry);
+        if (entry.titleCases && i + 1 < bytes.size() && eightBitSpelledSmallFirst(bytes[i + 1]))
+            writeTitleCase(m_buffer + m_used - entry.length, entry.length);
+    }
+}
+
+bool FoldingSink::eightBitSpelledSmallFirst(char byte) const
+{
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80)
+        return value >= 'a' && value <= 'z';
+    return startsWithSmallLetter(*m_highBytes[value - 0x80]);
 }
 
 void FoldingSink::codePoint(char32_t character)
 {
-    reserveEntry();
-    put(foldEntry(character <= kLastCodePoint ? character : utf8::kReplacementCharacter));
+    const char32_t c = character <= kLastCodePoint ? character : utf8::kReplacementCharacter;
+    const FoldEntry& entry = m_speller ? m_speller->spell(c) : foldEntry(c);
+    if (m_counts != nullptr)
+        count(c, entry);
+    putSpelling(entry);
 }
 
-void FoldingSink::lineBreak(LineBreak)
+// A "?" that stands for another character, or a character kept as it is.
+void FoldingSink::count(char32_t c, const FoldEntry& spelling)
 {
+    const bool questionMark = hadNoPlainForm(c, spelling);
+    if (questionMark || (m_speller && m_speller->keptLast()))
+        m_counts->add(c, questionMark);
+}
+
+void FoldingSink::spellEach(std::string_view utf8Text)
+{
+    auto p = reinterpret_cast<const unsigned char*>(utf8Text.data());
+    const auto end = p + utf8Text.size();
+    while (p < end)
+        codePoint(*p < 0x80 ? *p++ : utf8::decodeMultiByte(p, end));
+}
+
+void FoldingSink::putSpelling(const FoldEntry& entry)
+{
+    // The capital before waits in the buffer for this character to tell its case.
+    settleTitleCapital(startsWithSmallLetter(entry));
     reserveEntry();
+    if (entry.titleCases)
+        m_titleCapital = m_used;
+    put(entry);
+}
+
+void FoldingSink::lineBreak(LineBreak kind)
+{
+    m_titleCapital.reset();
+    reserveEntry();
+    if (m_keepLineEnds) {
+        const char* const ends[] = {"\r\n", "\r", "\n"};
+        const std::size_t length = kind == LineBreak::CrLf ? 2 : 1;
+        std::memcpy(m_buffer + m_used, ends[static_cast<int>(kind)], length);
+        m_used += length;
+        return;
+    }
     std::memcpy(m_buffer + m_used, m_lineEnd, sizeof m_lineEnd);
     m_used += m_lineEndLength;
 }
@@ -174,7 +295,7 @@ void FoldingSink::inputPaused()
 
 void FoldingSink::finish(bool lastLineOpen)
 {
-    if (lastLineOpen)
+    if (lastLineOpen && !m_keepLineEnds)
         lineBreak(LineBreak::CrLf);
     flush();
 }

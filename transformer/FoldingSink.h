@@ -1,24 +1,31 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
+#include "transformer/ConversionReport.h"
+#include "transformer/FoldOptions.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
-#include "transformer/TextKernels.h"
 #include "transformer/TextSink.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/TextKernels.h"
+#include "transformer/kernels/VectorLevel.h"
 
 #include <memory>
+#include <optional>
 
 namespace transformer {
 
-// How every written line ends, whatever ended it in the input.
+// How every written line ends.
 enum class LineEnd
 {
     CrLf, // the transformer's files
     Lf,   // a Unix filter's output
+    Keep, // as in the input, a last line without an end left so
 };
 
-// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd.
+// Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
+// other than the default spell character by character, past the vector kernels. Counting into
+// counts, and kept line ends, fold each line alone; a line whose spelling holds a "?" is then read
+// once more to count.
 class FoldingSink final : public TextSink
 {
 public:
@@ -26,7 +33,9 @@ public:
                 EightBitCodePage fallback,
                 std::size_t blockSize,
                 LineEnd lineEnd = LineEnd::CrLf,
-                VectorLevel level = bestVectorLevel());
+                VectorLevel level = vectorLevel(),
+                const FoldOptions& options = {},
+                CharacterCounts* counts = nullptr);
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;
@@ -51,21 +60,40 @@ private:
     void flush();
     void put(const FoldEntry& entry);
     void reserveEntry();
+    // One character's spelling, its case decided by the next one's when it is a capital.
+    void putSpelling(const FoldEntry& entry);
+    void spellEach(std::string_view utf8Text);
+    void count(char32_t c, const FoldEntry& spelling);
+    // Counts what in text that the kernels folded had no plain form.
+    void countEach(std::string_view utf8Text);
+    // Whether a byte of the fallback code page is spelled with a small letter first.
+    bool eightBitSpelledSmallFirst(char byte) const;
+    void noteTitleCapital(const unsigned char* begin, const unsigned char* end);
+    // Writes the waiting capital, if any, in title case when the next character is spelled small.
+    void settleTitleCapital(bool nextSpelledSmall);
 
     ByteSink& m_out;
     // Two bytes, of which m_lineEndLength are written: one store whichever line end it is.
     char m_lineEnd[2];
     const std::size_t m_lineEndLength;
+    const bool m_keepLineEnds;
     const TextKernels& m_kernels;
     const std::size_t m_capacity;
     // Filled in turn: m_out may still be writing the other one.
     std::unique_ptr<char[]> m_buffers[2];
     char* m_buffer;
     std::size_t m_used = 0;
+    // How often the buffer was written: output folded before that is gone from it.
+    std::size_t m_flushes = 0;
+    const EightBitCodePage m_fallback;
+    // Engaged for options other than the default.
+    std::optional<OptionSpeller> m_speller;
+    // Where the characters without a plain form are counted, when they are.
+    CharacterCounts* const m_counts;
     const FoldEntry* m_highBytes[128];
-    // Every code point below U+0800 (all two-byte sequences) spelled with one lookup, not three.
-    static constexpr char32_t kTwoByteLimit = 0x800;
-    Spelling m_twoByteSpellings[kTwoByteLimit];
+    // Where the spelling of the last character written starts, when it is a capital whose case
+    // the next call's first character decides.
+    std::optional<std::size_t> m_titleCapital;
 };
 
 } // namespace transformer

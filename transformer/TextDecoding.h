@@ -5,13 +5,32 @@
 
 namespace transformer {
 
-// The 8-bit code pages that text without a byte-order mark is read in when it is not valid UTF-8.
+// The 8-bit code pages that text without a byte-order mark is read in when it is not valid UTF-8;
+// tools/generate_code_pages.py lists them in this order.
 enum class EightBitCodePage
 {
     Windows1252,
     Iso8859_1,
     Iso8859_15,
+    Windows1250,
+    Iso8859_2,
+    Windows1251,
+    Koi8R,
+    Koi8U,
+    Iso8859_5,
+    Ibm866,
+    Windows1257,
+    Iso8859_13,
+    Windows1253,
+    Iso8859_7,
+    Windows1254,
+    Iso8859_9,
+    Windows1255,
+    Ibm437,
+    Ibm850,
 };
+
+inline constexpr int kEightBitCodePageCount = static_cast<int>(EightBitCodePage::Ibm850) + 1;
 
 // The fallback of this system: its own 8-bit code page, or Windows-1252 where it uses UTF-8.
 EightBitCodePage fallbackCodePage();

@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 
-#include "transformer/WideText.h"
+#include "transformer/io/WideText.h"
 
 #include <string>
 #include <vector>

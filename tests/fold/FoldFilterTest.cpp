@@ -1,3 +1,5 @@
+#include "tests/transformer/CodePageSamples.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -256,6 +258,16 @@ TEST_F(FoldFilter, HelpAndVersionReadNothing)
         for (const char* named : {"-o, --output=FILE",
                                   "-i, --in-place[=SUFFIX]",
                                   "--crlf",
+                                  "--lang=CODE",
+                                  "--lang=de",
+                                  "--scripts=MODE",
+                                  "--scripts=latin",
+                                  "--eol=END",
+                                  "--eol=keep",
+                                  "--from=PAGE",
+                                  "--from=iso-8859-2",
+                                  "--report",
+                                  "--strict",
                                   "-h, --help",
                                   "-V, --version"})
             EXPECT_NE(help.out.find(named), std::string::npos) << named;
@@ -298,6 +310,113 @@ TEST_F(FoldFilter, WritesTheTransformersTextOverTheCorpus)
         EXPECT_TRUE(crlf.out == expected);
         const RunResult lf = run({file});
         EXPECT_TRUE(lf.out == withoutCarriageReturns(expected));
+        const RunResult defaults =
+            run({"--lang=none", "--scripts=question", "--eol=lf", "--from=system", file});
+        EXPECT_TRUE(defaults.out == lf.out);
+    }
+}
+
+// The options of the conversion, read as the transformer reads them, per input of one run.
+TEST_F(FoldFilter, TakesTheConversionsOptions)
+{
+    const std::string mixed = "caf\xC3\xA9\r\nb\rc\n\r\nd";
+    writeFile(path("mixed.txt"), mixed);
+    using codepagesamples::inPage;
+    using transformer::EightBitCodePage;
+    writeFile(path("czech.txt"),
+              inPage(codepagesamples::kPolishAndCzech, EightBitCodePage::Windows1250) + "\n");
+    writeFile(path("russian.txt"),
+              inPage(codepagesamples::kShortRussian, EightBitCodePage::Windows1251) + "\n");
+    const std::string polish = inPage(codepagesamples::kPolish, EightBitCodePage::Iso8859_2) + "\n";
+    writeFile(path("signs.txt"),
+              "\xE4\xB8\xAD\xE2\x98\x83 ? \xE4\xB8\xAD\xE4\xB8\xAD \xE2\x98\x83 \xE2\x9C\x88\n");
+    const std::string czech = "Lodz, Prilis zlutoucky kun\n";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
+                                "\xD0\xBA\xD0\xB0\xD0\xBA \xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0?\n";
+    const std::string signs = "?? ? ?? ? ?\n";
+    const std::string counted =
+        "6 characters had no plain form: \xE4\xB8\xAD (3), \xE2\x98\x83 (2), "
+        "\xE2\x9C\x88 (1)\n";
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string expectedOut;
+        std::string expectedErr;
+        int expectedStatus;
+    };
+
+    const Case cases[] = {
+        {"line ends kept from a file",
+         {"--eol=keep", path("mixed.txt")},
+         "",
+         "cafe\r\nb\rc\n\r\nd",
+         "",
+         0},
+        {"line ends kept from standard input", {"--eol=keep"}, mixed, "cafe\r\nb\rc\n\r\nd", "", 0},
+        {"LF spelled out", {"--eol=lf"}, mixed, "cafe\nb\nc\n\nd\n", "", 0},
+        {"CR LF as with --crlf", {"--eol", "crlf"}, mixed, "cafe\r\nb\r\nc\r\n\r\nd\r\n", "", 0},
+        {"German", {"--lang=de"}, "M\xC3\xBCller\n", "Mueller\n", "", 0},
+        {"Windows-1250 by name", {"--from=windows-1250", path("czech.txt")}, "", czech, "", 0},
+        {"each input guessed alone",
+         {"--from=auto", "--scripts=keep", path("czech.txt"), "-", path("russian.txt")},
+         polish,
+         czech + "Zazolc gesla jazn, pchnac w te lodz jeza lub osm skrzyn fig.\n" + russian,
+         "",
+         0},
+        {"report", {"--report", path("signs.txt")}, "", signs, counted, 0},
+        {"report of guessed pages",
+         {"--report", "--from=auto", path("czech.txt"), path("signs.txt")},
+         "",
+         czech + signs,
+         counted + path("czech.txt") + ": code page guessed as windows-1250\n",
+         0},
+        {"strict after the whole output",
+         {"--strict", path("signs.txt"), "-"},
+         "ok\n",
+         signs + "ok\n",
+         "",
+         3},
+        {"strict with no ? of its own", {"--strict"}, "? caf\xC3\xA9\n", "? cafe\n", "", 0},
+        {"strict on a guessed page",
+         {"--strict", "--from=auto", path("czech.txt")},
+         "",
+         czech,
+         "",
+         3},
+        {"an unknown line end",
+         {"--eol=cr"},
+         "",
+         "",
+         usageError("unknown value 'cr' for '--eol'"),
+         2},
+        {"an unknown code page",
+         {"--from=ebcdic"},
+         "",
+         "",
+         usageError("unknown code page 'ebcdic' for '--from'"),
+         2},
+        {"a language without its value",
+         {"--lang"},
+         "",
+         "",
+         usageError("option '--lang' needs a value"),
+         2},
+        {"strict with a value",
+         {"--strict=yes"},
+         "",
+         "",
+         usageError("option '--strict' takes no value"),
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(c.args, c.input);
+        EXPECT_EQ(result.out, c.expectedOut);
+        EXPECT_EQ(result.err, c.expectedErr);
+        EXPECT_EQ(result.status, c.expectedStatus);
     }
 }
 

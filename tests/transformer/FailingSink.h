@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transformer/ByteSink.h"
-#include "transformer/FileError.h"
+#include "transformer/io/FileError.h"
 
 #include <string>
 

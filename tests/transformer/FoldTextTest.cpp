@@ -42,8 +42,22 @@ const TextCase kTextCases[] = {
      "2*3\r\n"},
     {"hebrew-held signs are not corrupted",
      "\xC2\xA0\xC3\x97\xC3\xB7\xC2\xA3\xC2\xB0\xC2\xAB\xC2\xBB\xC2\xBD\xC2\xB5",
-     " */PSdeg<<>> 1/2u\r\n"},
+     " */GBPdeg<<>> 1/2u\r\n"},
     {"nul passes", std::string("a\0b", 3), std::string("a\0b\r\n", 5)},
+    // A capital spelled with two letters is in title case before a small letter only.
+    {"capital digraphs in utf8",
+     "\xC3\x9E\xC3\xB3runn \xC3\x86gir \xC3\x86GIR \xC3\x86 \xC5\x92uvre \xC6\xA9"
+     "a \xC4\xB2ssel",
+     "Thorunn Aegir AEGIR AE Oeuvre Sha IJssel\r\n"},
+    {"capital digraphs in windows-1252",
+     "\xDE\xF3runn \xC6gir \xC6GIR \xC6 \x8Cuvre \xC6\xE6",
+     "Thorunn Aegir AEGIR AE Oeuvre Aeae\r\n"},
+    {"capital digraphs in utf-16",
+     std::string(
+         "\xFF\xFE\xDE\x00\xF3\x00\x72\x00\x75\x00\x6E\x00\x6E\x00\x20\x00\xC6\x00\x47\x00\x49\x00"
+         "\x52\x00\x20\x00\xC6\x00\x20\x00\x52\x01\x75\x00\x76\x00\x72\x00\x65\x00\x20\x00\xC6\x00",
+         44),
+     "Thorunn AEGIR AE Oeuvre AE\r\n"},
     {"utf8 mark",
      "\xEF\xBB\xBF"
      "caf\xC3\xA9",
@@ -84,22 +98,22 @@ TEST(FoldText, ConvertsBytesToAsciiLines)
 TEST(FoldText, EveryByteAloneFoldsToItsAsciiFormAndOneLineEnd)
 {
     const char* const kHighBytes[128] = {
-        "EUR", "?",    ",",  "f",  ",,",   "...",  "+",    "++", // 80
-        "^",   "%0",   "S",  "<",  "OE",   "?",    "Z",    "?",  // 88
-        "?",   "'",    "'",  "\"", "\"",   "*",    "-",    "-",  // 90
-        "~",   "(tm)", "s",  ">",  "oe",   "?",    "z",    "Y",  // 98
-        " ",   "!",    "C/", "PS", "$?",   "Y=",   "|",    "SS", // A0
-        "\"",  "(C)",  "a",  "<<", "!",    "",     "(R)",  "-",  // A8
-        "deg", "+/-",  "2",  "3",  "'",    "u",    "P",    "*",  // B0
-        ",",   "1",    "o",  ">>", " 1/4", " 1/2", " 3/4", "?",  // B8
-        "A",   "A",    "A",  "A",  "A",    "A",    "AE",   "C",  // C0
-        "E",   "E",    "E",  "E",  "I",    "I",    "I",    "I",  // C8
-        "D",   "N",    "O",  "O",  "O",    "O",    "O",    "*",  // D0
-        "O",   "U",    "U",  "U",  "U",    "Y",    "TH",   "ss", // D8
-        "a",   "a",    "a",  "a",  "a",    "a",    "ae",   "c",  // E0
-        "e",   "e",    "e",  "e",  "i",    "i",    "i",    "i",  // E8
-        "d",   "n",    "o",  "o",  "o",    "o",    "o",    "/",  // F0
-        "o",   "u",    "u",  "u",  "u",    "y",    "th",   "y",  // F8
+        "EUR", "?",   ",", "f",   ",,",   "...",  "+",    "++", // 80
+        "^",   "%0",  "S", "<",   "OE",   "?",    "Z",    "?",  // 88
+        "?",   "'",   "'", "\"",  "\"",   "*",    "-",    "-",  // 90
+        "~",   "TM",  "s", ">",   "oe",   "?",    "z",    "Y",  // 98
+        " ",   "!",   "c", "GBP", "$",    "Y",    "|",    "S",  // A0
+        "\"",  "(C)", "a", "<<",  "!",    "",     "(R)",  "-",  // A8
+        "deg", "+/-", "2", "3",   "'",    "u",    "P",    "-",  // B0
+        ",",   "1",   "o", ">>",  " 1/4", " 1/2", " 3/4", "?",  // B8
+        "A",   "A",   "A", "A",   "A",    "A",    "AE",   "C",  // C0
+        "E",   "E",   "E", "E",   "I",    "I",    "I",    "I",  // C8
+        "D",   "N",   "O", "O",   "O",    "O",    "O",    "*",  // D0
+        "O",   "U",   "U", "U",   "U",    "Y",    "TH",   "ss", // D8
+        "a",   "a",   "a", "a",   "a",    "a",    "ae",   "c",  // E0
+        "e",   "e",   "e", "e",   "i",    "i",    "i",    "i",  // E8
+        "d",   "n",   "o", "o",   "o",    "o",    "o",    "/",  // F0
+        "o",   "u",   "u", "u",   "u",    "y",    "th",   "y",  // F8
     };
     for (int byte = 0; byte <= 0xFF; ++byte) {
         SCOPED_TRACE(byte);

@@ -1,3 +1,5 @@
+#include "transformer/FoldingTable.h"
+
 #include "transformer/Folding.h"
 
 #include <algorithm>
@@ -158,7 +160,7 @@ const FoldCase kFoldCases[] = {
     {U'×', "*"},
     {U'©', "(C)"},
     {U'°', "deg"},
-    {U'£', "PS"},
+    {U'£', "GBP"},
     {U'µ', "u"},
     {U'€', "EUR"},
     // Invisible format characters vanish.
@@ -191,12 +193,25 @@ const FoldCase kFoldCases[] = {
     {U'ʨ', "tc"},
     {U'ᴔ', "oe"},
     // A small letter whose transliteration is a capital takes it in small.
-    {U'ʃ', "s"},
-    {U'ʒ', "z"},
     {U'ɸ', "f"},
+    // Esh and ezh spell their sound, as the ASCII phonetic alphabets do.
+    {U'ʃ', "sh"},
+    {U'ʆ', "sh"},
+    {U'ʒ', "zh"},
+    {U'ʓ', "zh"},
+    {U'ʤ', "dzh"},
+    {U'ʧ', "tsh"},
+    {U'ɮ', "lzh"},
+    {U'ʩ', "fng"},
+    {U'Ʃ', "SH"},
+    {U'Ʒ', "ZH"},
+    // Small capitals in capitals, and the vend.
+    {U'ᴕ', "OU"},
+    {U'Ꝩ', "V"},
+    {U'ꝩ', "v"},
     // Names that spell no letters, and letters that look like a sign.
     {U'Ɂ', "?"},
-    {U'ʔ', "?"},
+    {U'ʔ', "'"},
     {U'ʼ', "'"},
     {U'ǃ', "!"},
     {U'ʘ', "@"},
@@ -210,7 +225,7 @@ const FoldCase kFoldCases[] = {
     {U'⑴', "(1)"},
     // Ornamental and mirrored punctuation.
     {U'❨', "("},
-    {U'❮', "\""},
+    {U'❮', "<"},
     {U'❰', "<"},
     {U'❴', "{"},
     {U'❛', "'"},
@@ -244,4 +259,35 @@ TEST(FoldingTable, LettersDigitsAndSignsWithoutADecompositionTakeTheirPlainForm)
 {
     for (const FoldCase& c : kFoldCases)
         EXPECT_EQ(transformer::foldCharacter(c.character), c.expected) << hex(c.character);
+}
+
+// The layouts the kernels read are the table's own spellings.
+TEST(FoldingTable, TwoByteSpellingsAreTheTables)
+{
+    for (char32_t c = 0; c < transformer::kTwoByteLimit; ++c) {
+        const transformer::Spelling& spelling = transformer::kTwoByteSpellings[c];
+        const transformer::FoldEntry& entry = transformer::foldEntry(c);
+        ASSERT_EQ(std::string_view(spelling.text, spelling.length),
+                  std::string_view(entry.text, entry.length))
+            << hex(c);
+        ASSERT_EQ(spelling.titleCases, entry.titleCases) << hex(c);
+    }
+}
+
+TEST(FoldingTable, WindowFormsAreTheTablesShortSpellings)
+{
+    for (char32_t c = 0; c < transformer::kWindowTableLimit; ++c) {
+        const transformer::FoldEntry& entry = transformer::foldEntry(c);
+        const std::string_view text(entry.text, entry.length);
+        const bool fits = text.size() <= (entry.titleCases ? 3u : 4u) &&
+                          std::ranges::none_of(text, [](char b) { return b == 0; });
+        const std::uint32_t form = transformer::kWindowForms[c];
+        EXPECT_EQ((form & transformer::kTitleCaseForm) != 0, fits && entry.titleCases) << hex(c);
+        std::string packed;
+        for (std::uint32_t bytes = form & ~transformer::kTitleCaseForm; bytes != 0; bytes >>= 8)
+            packed += static_cast<char>(bytes & 0xFF);
+        EXPECT_EQ(packed, fits ? std::string(text) : std::string("\x80")) << hex(c);
+    }
+    EXPECT_EQ(transformer::kWindowForms[transformer::kWindowTableLimit],
+              transformer::kNoWindowForm);
 }

@@ -1,4 +1,4 @@
-#include "transformer/OrderedWriter.h"
+#include "transformer/parallel/OrderedWriter.h"
 
 #include "tests/transformer/FailingSink.h"
 

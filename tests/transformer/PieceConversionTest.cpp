@@ -1,14 +1,15 @@
-#include "transformer/PieceConversion.h"
+#include "transformer/parallel/PieceConversion.h"
 
 #include "tests/transformer/FailingSink.h"
+#include "tests/transformer/FileFolderTest.h"
 #include "tests/transformer/TestFiles.h"
-#include "transformer/FileError.h"
-#include "transformer/FilePieces.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
-#include "transformer/UsableCores.h"
+#include "transformer/io/FileError.h"
+#include "transformer/parallel/FilePieces.h"
+#include "transformer/parallel/UsableCores.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,33 +23,7 @@ using transformer::InputFile;
 
 namespace {
 
-class PieceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::random_device random;
-        do
-            m_dir = std::filesystem::path(::testing::TempDir()) /
-                    ("pieces-" + std::to_string(random()));
-        while (!std::filesystem::create_directory(m_dir));
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-    std::string fileOf(const std::string& text) const
-    {
-        const std::filesystem::path path = m_dir / "in.txt";
-        testfiles::writeFile(path, text);
-        return testfiles::utf8Of(path);
-    }
-
-    std::filesystem::path m_dir;
-};
+using PieceTest = FileFolderTest;
 
 // The first position at or after from where a line starts: after an LF, or after a CR that no LF
 // follows.
@@ -73,7 +48,20 @@ piecesOf(const InputFile& file, std::size_t size, std::size_t pieceSize, std::si
 
 bool usesSeveralCores()
 {
-    return transformer::usableCores() >= 2;
+    return transformer::threadBudget() >= 2;
+}
+
+bool inPieces(const InputFile& file,
+              transformer::ByteSink& out,
+              const transformer::ConversionOptions& options = {},
+              transformer::ConversionReport* report = nullptr)
+{
+    transformer::ConversionReport unused;
+    return transformer::convertInPieces(file,
+                                        out,
+                                        transformer::EightBitCodePage::Windows1252,
+                                        options,
+                                        report != nullptr ? *report : unused);
 }
 
 } // namespace
@@ -228,33 +216,81 @@ std::string mixedText(const std::string& start, const std::string& end)
 TEST_F(PieceTest, PiecesConvertToWhatOneThreadWrites)
 {
     if (!usesSeveralCores())
-        GTEST_SKIP() << "one core: the file is converted on one thread";
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
     const std::pair<std::string, std::string> cases[] = {
         {"", "last line open"}, {"\xEF\xBB\xBF", "ends with a lone CR\r"}, {"", "\r\n"}};
     for (const auto& [start, end] : cases) {
         const std::string text = mixedText(start, end);
         const InputFile file(fileOf(text).c_str());
         FailingSink out;
-        ASSERT_TRUE(transformer::convertInPieces(
-            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+        ASSERT_TRUE(inPieces(file, out));
         EXPECT_TRUE(out.text ==
                     transformer::foldText(text, transformer::EightBitCodePage::Windows1252))
             << "differs for a text ending with \"" << end << "\"";
     }
 }
 
+// Kept line ends and counted characters need each piece to keep its own: the pieces give what one
+// thread gives, the last line's missing end and the counts of every piece included.
+TEST_F(PieceTest, PiecesKeepLineEndsAndCountAsOneThreadDoes)
+{
+    if (!usesSeveralCores())
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
+    transformer::ConversionOptions options;
+    options.lineEnd = transformer::LineEnd::Keep;
+    options.report = true;
+    for (const char* end : {"last line open", "ends with a lone CR\r", "\r\n"}) {
+        SCOPED_TRACE(end);
+        const std::string text = mixedText("", end);
+        FailingSink expected;
+        transformer::CharacterCounts expectedCounts;
+        {
+            transformer::MemorySource source(text);
+            transformer::FoldingSink sink(expected,
+                                          transformer::EightBitCodePage::Windows1252,
+                                          64 * 1024,
+                                          options.lineEnd,
+                                          transformer::vectorLevel(),
+                                          {},
+                                          &expectedCounts);
+            transformer::decodeLines(source, sink);
+        }
+        const InputFile file(fileOf(text).c_str());
+        FailingSink out;
+        transformer::ConversionReport report;
+        ASSERT_TRUE(inPieces(file, out, options, &report));
+        EXPECT_TRUE(out.text == expected.text);
+        EXPECT_GT(expectedCounts.total(), 0u);
+        EXPECT_EQ(report.characters.byFrequency(), expectedCounts.byFrequency());
+    }
+}
+
+// Declined after a look at its first bytes, a large UTF-16 file is then read whole from its start.
+TEST_F(PieceTest, ADeclinedFileIsReadFromItsStartAfterwards)
+{
+    std::string text("\xFF\xFE", 2);
+    while (text.size() < 3 * 1024 * 1024)
+        text += std::string("P\0\xE9\0\r\0\n\0", 8);
+    InputFile file(fileOf(text).c_str());
+    FailingSink out;
+    ASSERT_FALSE(inPieces(file, out));
+    {
+        transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
+        transformer::decodeLines(file, sink);
+    }
+    EXPECT_TRUE(out.text ==
+                transformer::foldText(text, transformer::EightBitCodePage::Windows1252));
+}
+
 TEST_F(PieceTest, AFailedWriteEndsTheRunWithItsFailure)
 {
     if (!usesSeveralCores())
-        GTEST_SKIP() << "one core: the file is converted on one thread";
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
     const std::string text = mixedText("", "");
     const InputFile file(fileOf(text).c_str());
     FailingSink out;
     out.failingWrite = 5;
-    EXPECT_THROW(
-        transformer::convertInPieces(
-            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf),
-        transformer::FileError);
+    EXPECT_THROW(inPieces(file, out), transformer::FileError);
     const std::string expected =
         transformer::foldText(text, transformer::EightBitCodePage::Windows1252);
     EXPECT_EQ(out.text, expected.substr(0, out.text.size()));
@@ -268,8 +304,16 @@ TEST_F(PieceTest, SmallFilesAndTextsOfWideUnitsAreLeftToOneThread)
     for (const std::string& text : texts) {
         const InputFile file(fileOf(text).c_str());
         FailingSink out;
-        EXPECT_FALSE(transformer::convertInPieces(
-            file, out, transformer::EightBitCodePage::Windows1252, transformer::LineEnd::CrLf));
+        EXPECT_FALSE(inPieces(file, out));
         EXPECT_EQ(out.text, "");
     }
+}
+
+TEST_F(PieceTest, APieceThatLostItsEndFails)
+{
+    const InputFile file(fileOf(std::string(1000, 'a')).c_str());
+    transformer::PieceSource source(file, FilePiece{0, 0, 2000, false});
+    char buffer[4096];
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 1000u);
+    EXPECT_THROW(source.read(buffer, sizeof buffer), transformer::FileError);
 }

@@ -1,8 +1,10 @@
 #include "tests/transformer/ProgramRun.h"
 #include "tests/transformer/TestFiles.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,18 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr int kCouldNotBecomeUser = 125;
+
+// The program that runs the transformer, with its options, where the tests run it on another
+// processor model (QUILLSTRIP_TEST_EMULATOR, words split at spaces); none to run it directly.
+std::vector<std::string> emulatorWords()
+{
+    std::vector<std::string> words;
+    const char* emulator = std::getenv("QUILLSTRIP_TEST_EMULATOR");
+    std::istringstream text(emulator != nullptr ? emulator : "");
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    return words;
+}
 
 ProgramRun runAs(const std::filesystem::path& program,
                  const std::filesystem::path& folder,
@@ -19,6 +33,22 @@ ProgramRun runAs(const std::filesystem::path& program,
 {
     const std::string outPath = folder / ".stdout";
     const std::string errPath = folder / ".stderr";
+    std::vector<std::string> words = emulatorWords();
+    words.push_back(program);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> settings{"LC_ALL=C"};
+    for (const char* name : {"QUILLSTRIP_VECTOR_LEVEL", "QUILLSTRIP_THREADS"}) {
+        if (const char* value = std::getenv(name))
+            settings.push_back(std::string(name) + '=' + value);
+    }
+    std::vector<char*> environment;
+    for (std::string& setting : settings)
+        environment.push_back(setting.data());
+    environment.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -31,13 +61,7 @@ ProgramRun runAs(const std::filesystem::path& program,
             ::_exit(kCouldNotBecomeUser);
         if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0))
             ::_exit(kCouldNotBecomeUser);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        char locale[] = "LC_ALL=C";
-        char* environment[] = {locale, nullptr};
-        ::execve(program.c_str(), argv.data(), environment);
+        ::execve(argv[0], argv.data(), environment.data());
         ::_exit(127);
     }
     if (streams.whileRunning)

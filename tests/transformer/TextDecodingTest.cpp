@@ -126,31 +126,31 @@ TEST(TextDecoding, ByteOrderMarkDecidesElseEachLineIsUtf8OrTheFallbackPage)
 }
 
 #ifndef _WIN32
-// glibc's own converters are the reference for the three code pages.
+// glibc's own converters are the reference for every code page, by the page's own name.
 TEST(TextDecoding, EveryHighByteMatchesTheSystemConverter)
 {
-    const std::pair<EightBitCodePage, const char*> pages[] = {
-        {EightBitCodePage::Windows1252, "CP1252"},
-        {EightBitCodePage::Iso8859_1, "ISO-8859-1"},
-        {EightBitCodePage::Iso8859_15, "ISO-8859-15"},
-    };
-    for (const auto& [page, name] : pages) {
-        iconv_t converter = iconv_open("UTF-8", name);
+    for (const transformer::NamedCodePage& page : transformer::namedCodePages()) {
+        const std::string name(page.name);
+        iconv_t converter = iconv_open("UTF-8", name.c_str());
         ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << name;
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
-            SCOPED_TRACE(std::string(name) + " byte " + std::to_string(byte));
+            SCOPED_TRACE(name + " byte " + std::to_string(byte));
             char in[1] = {static_cast<char>(byte)};
             char out[8] = {};
             char* inPtr = in;
             char* outPtr = out;
             std::size_t inLeft = 1;
             std::size_t outLeft = sizeof out;
+            // Flushed at once: the Hebrew converter holds back a letter a vowel sign may follow.
             const bool defined =
-                iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1);
-            // Bytes that the code page leaves undefined read as the C1 control of the same value.
-            const std::string expected = defined ? std::string(out, outPtr)
-                                                 : std::string{char(0xC2), static_cast<char>(byte)};
-            EXPECT_EQ(transformer::decodeToUtf8(std::string_view(in, 1), page), expected);
+                iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) &&
+                iconv(converter, nullptr, nullptr, &outPtr, &outLeft) != std::size_t(-1);
+            // Bytes that the code page leaves undefined read as the C1 control of the same value,
+            // or as U+FFFD where there is none.
+            const std::string expected = defined       ? std::string(out, outPtr)
+                                         : byte < 0xA0 ? std::string{char(0xC2), char(byte)}
+                                                       : std::string("\xEF\xBF\xBD");
+            EXPECT_EQ(transformer::decodeToUtf8(std::string_view(in, 1), page.page), expected);
         }
         iconv_close(converter);
     }

@@ -1,16 +1,19 @@
 // The folding kernels of every vector level this machine has, portable code included, checked
 // against a plain character-by-character fold, with text laid across every block and buffer edge.
-#include "transformer/TextKernels.h"
+#include "transformer/kernels/TextKernels.h"
 
 #include "transformer/ByteSink.h"
 #include "transformer/CodePages.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
+#include "transformer/FoldingTable.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
 #include "transformer/Utf8.h"
-#include "transformer/VectorLevel.h"
+#include "transformer/kernels/VectorLevel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -27,7 +30,7 @@ constexpr auto kPage = EightBitCodePage::Windows1252;
 std::vector<VectorLevel> levelsOfThisMachine()
 {
     std::vector<VectorLevel> levels;
-    for (int level = 0; level <= static_cast<int>(transformer::bestVectorLevel()); ++level)
+    for (int level = 0; level <= static_cast<int>(transformer::processorVectorLevel()); ++level)
         levels.push_back(static_cast<VectorLevel>(level));
     return levels;
 }
@@ -55,18 +58,27 @@ std::string foldAt(VectorLevel level,
 
 std::string foldLine(std::string_view line)
 {
-    std::string folded;
+    std::vector<char32_t> characters;
     if (transformer::utf8::isValid(line)) {
         auto p = reinterpret_cast<const unsigned char*>(line.data());
         const auto end = p + line.size();
-        while (p < end) {
-            const char32_t c = *p < 0x80 ? *p++ : transformer::utf8::decodeMultiByte(p, end);
-            folded += transformer::foldCharacter(c);
-        }
+        while (p < end)
+            characters.push_back(*p < 0x80 ? *p++ : transformer::utf8::decodeMultiByte(p, end));
     } else {
         for (const char byte : line)
-            folded += transformer::foldCharacter(
+            characters.push_back(
                 transformer::eightBitCharacter(kPage, static_cast<unsigned char>(byte)));
+    }
+    std::string folded;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        std::string spelling(transformer::foldCharacter(characters[i]));
+        // A capital spelled with more letters than one, before a character spelled small first.
+        const std::string_view next =
+            i + 1 < characters.size() ? transformer::foldCharacter(characters[i + 1]) : "";
+        if (transformer::foldEntry(characters[i]).titleCases && !next.empty() &&
+            std::islower(static_cast<unsigned char>(next.front())))
+            std::transform(spelling.begin() + 1, spelling.end(), spelling.begin() + 1, ::tolower);
+        folded += spelling;
     }
     return folded + "\r\n";
 }
@@ -108,6 +120,14 @@ const Piece kPieces[] = {
     {"four-byte emoji", "\xF0\x9F\x98\x80", true},
     {"combining mark", "e\xCC\x81", true},
     {"long spelling", "\xC2\xBD", true},
+    {"capital digraph before a small letter", "\xC3\x86g", true},
+    {"capital digraph before a capital", "\xC3\x86G", true},
+    {"capital digraph before a two-byte small letter", "\xC3\x9E\xC3\xB3", true},
+    {"three-byte capital digraph before a small letter",
+     "\xE1\xBA\x9E"
+     "a",
+     true},
+    {"capital digraph before a line end", "\xC5\x92\n", true},
     {"lf", "\n", true},
     {"cr lf", "\r\n", true},
     {"lone cr", "\r", true},

@@ -1,8 +1,11 @@
 #include "tests/transformer/TransformerFixture.h"
 
 #include "tests/transformer/TestFiles.h"
+#include "transformer/kernels/VectorLevel.h"
 
+#include <cstdlib>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -30,6 +33,14 @@ std::filesystem::path createFreshFolder()
 
 void TransformerProgram::SetUp()
 {
+    // A vector level forced beyond this processor runs only on an emulated one.
+    if (std::getenv("QUILLSTRIP_TEST_EMULATOR") == nullptr) {
+        try {
+            transformer::vectorLevel();
+        } catch (const std::runtime_error& error) {
+            GTEST_SKIP() << error.what();
+        }
+    }
     m_dir = createFreshFolder();
     // Reachable by the unprivileged user of the permission tests.
     std::filesystem::permissions(m_dir, std::filesystem::perms(0755));

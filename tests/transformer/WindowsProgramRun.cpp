@@ -1,6 +1,6 @@
 #include "tests/transformer/ProgramRun.h"
 #include "tests/transformer/TestFiles.h"
-#include "transformer/WideText.h"
+#include "transformer/io/WideText.h"
 
 #include <windows.h>
 

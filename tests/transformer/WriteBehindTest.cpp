@@ -1,6 +1,6 @@
-#include "transformer/WriteBehind.h"
+#include "transformer/parallel/WriteBehind.h"
 
-#include "transformer/FileError.h"
+#include "transformer/io/FileError.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,0 +1,69 @@
+#include "transformer/FoldOptions.h"
+
+#include "transformer/Utf8.h"
+
+#include <algorithm>
+#include <string>
+
+namespace transformer {
+
+namespace {
+
+const FoldEntry& scriptFoldEntry(char32_t c)
+{
+    constexpr char32_t mask = (1 << kFoldBlockBits) - 1;
+    return kScriptFoldEntries[kScriptFoldBlocks[kScriptFoldBlockOfCodePoint[c >> kFoldBlockBits]]
+                                               [c & mask]];
+}
+
+bool isKept(char32_t c)
+{
+    const CodePointRange* const end = kKeptRanges + kKeptRangeCount;
+    const CodePointRange* range =
+        std::upper_bound(kKeptRanges, end, c, [](char32_t value, const CodePointRange& r) {
+            return value < r.first;
+        });
+    return range != kKeptRanges && c <= range[-1].last;
+}
+
+FoldEntry ownUtf8(char32_t c)
+{
+    FoldEntry entry{};
+    std::string bytes;
+    utf8::append(bytes, c);
+    std::copy(bytes.begin(), bytes.end(), entry.text);
+    entry.length = static_cast<std::uint8_t>(bytes.size());
+    return entry;
+}
+
+} // namespace
+
+std::optional<Language> languageByCode(std::string_view code)
+{
+    for (const LanguageCode& known : kLanguageCodes) {
+        if (code == known.code)
+            return known.language;
+    }
+    return std::nullopt;
+}
+
+FoldEntry OptionSpeller::spell(char32_t c)
+{
+    const std::span<const LanguageRule> rules =
+        kLanguageRules[static_cast<int>(m_options.language)];
+    const auto rule = std::find_if(
+        rules.begin(), rules.end(), [c](const LanguageRule& r) { return r.character == c; });
+    const FoldEntry& folded = rule != rules.end()                              ? rule->entry
+                              : m_options.scripts == ScriptMode::Transliterate ? scriptFoldEntry(c)
+                                                                               : foldEntry(c);
+    m_keptLast = false;
+    if (m_options.scripts != ScriptMode::Keep || rule != rules.end())
+        return folded;
+    // A mark or format character (spelled as nothing) belongs to the character before it.
+    const bool nothing = folded.length == 0 && c >= 0x80;
+    m_afterKept = nothing ? m_afterKept : isKept(c);
+    m_keptLast = m_afterKept && !nothing;
+    return m_afterKept ? ownUtf8(c) : folded;
+}
+
+} // namespace transformer

@@ -1,0 +1,172 @@
+#include "transformer/parallel/PieceConversion.h"
+
+#include "transformer/LineDecoder.h"
+#include "transformer/parallel/FilePieces.h"
+#include "transformer/parallel/OrderedWriter.h"
+#include "transformer/parallel/UsableCores.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace transformer {
+
+namespace {
+
+// Pieces of 56 KB ran about as fast as pieces of 72-96 KB, and keep the peak memory of two
+// threads, each with a piece and two blocks, at about that of one.
+constexpr std::size_t kPieceSize = 56 * 1024;
+// Room for a piece's output, so that a thread hands in a whole piece and goes on with the next.
+constexpr std::size_t kPieceBlockSize = 64 * 1024;
+// Below this a second thread costs about as much as it saves.
+constexpr long long kSmallestFile = 1024 * 1024;
+// Writes are made one after another: beyond a few threads they bound the run, and every thread
+// takes memory of its own.
+constexpr unsigned kMostThreads = 4;
+
+// What the threads share: the pieces, the writer and the run's failure.
+class PieceRun
+{
+public:
+    PieceRun(const InputFile& input, std::uint64_t firstLine, std::uint64_t size, ByteSink& out)
+        : pieces(input, firstLine, size, kPieceSize, kReadBlockSize)
+        , writer(out)
+    {}
+
+    // Stops the run. Of several failures the earliest piece's is kept: the one a single thread
+    // would have met first.
+    void fail(std::size_t piece, std::exception_ptr failure)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_failure || piece < m_piece) {
+                m_piece = piece;
+                m_failure = failure;
+            }
+        }
+        pieces.stop();
+        writer.stop();
+    }
+
+    void rethrowFailure()
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+    FilePieces pieces;
+    OrderedWriter writer;
+
+private:
+    std::mutex m_mutex;
+    std::size_t m_piece = 0;
+    std::exception_ptr m_failure;
+};
+
+// What one thread converts pieces with: its own read block and folding sink, whose blocks it
+// hands to the writer. It may hand in one block and fold the next before that one is written.
+class PieceWorker final : public ByteSink
+{
+public:
+    PieceWorker(const InputFile& input,
+                OrderedWriter& writer,
+                EightBitCodePage fallback,
+                const ConversionOptions& options)
+        : m_input(input)
+        , m_writer(writer)
+        , m_sink(*this,
+                 fallback,
+                 kPieceBlockSize,
+                 options.lineEnd,
+                 vectorLevel(),
+                 options.fold,
+                 options.countsCharacters() ? &m_counts : nullptr)
+    {}
+
+    void convert(PieceRun& run)
+    {
+        try {
+            while (const std::optional<FilePiece> piece = run.pieces.next()) {
+                m_piece = piece->number;
+                PieceSource source(m_input, *piece);
+                decodeLinePiece(source, m_sink, m_buffer, piece->endsInLine);
+                m_writer.finish(m_piece);
+            }
+            m_writer.await(m_written);
+        } catch (const OrderedWriter::Stopped&) {
+        } catch (const OrderedWriter::WriteFailure& failure) {
+            run.fail(failure.piece, failure.failure);
+        } catch (...) {
+            run.fail(m_piece, std::current_exception());
+        }
+    }
+
+    // The sink fills the block before this one again once this returns.
+    void write(const char* data, std::size_t size) override
+    {
+        m_writer.await(m_written);
+        m_writer.hand(m_piece, data, size, m_written);
+    }
+
+    const CharacterCounts& counts() const { return m_counts; }
+
+private:
+    const InputFile& m_input;
+    OrderedWriter& m_writer;
+    ReadBuffer m_buffer;
+    CharacterCounts m_counts;
+    FoldingSink m_sink;
+    std::size_t m_piece = 0;
+    // Whether the last block handed in is written.
+    std::atomic<bool> m_written = true;
+};
+
+} // namespace
+
+bool convertInPieces(const InputFile& input,
+                     ByteSink& out,
+                     EightBitCodePage fallback,
+                     const ConversionOptions& options,
+                     ConversionReport& report)
+{
+    const long long size = input.regularSize();
+    const unsigned threadCount = std::min(threadBudget(), kMostThreads);
+    if (size < kSmallestFile || threadCount < 2)
+        return false;
+    char firstBytes[4];
+    const std::size_t count = input.readAt(firstBytes, sizeof firstBytes, 0);
+    const std::optional<std::size_t> firstLine = firstLineOfBytewiseText({firstBytes, count});
+    if (!firstLine)
+        return false;
+
+    PieceRun run(input, *firstLine, size, out);
+    // Every worker outlives every thread: a block is written from its worker's buffer, maybe by
+    // another thread.
+    std::vector<std::unique_ptr<PieceWorker>> workers;
+    for (unsigned i = 0; i < threadCount; ++i)
+        workers.push_back(std::make_unique<PieceWorker>(input, run.writer, fallback, options));
+    std::vector<std::thread> helpers;
+    helpers.reserve(threadCount - 1);
+    for (unsigned i = 1; i < threadCount; ++i) {
+        try {
+            helpers.emplace_back([&run, &worker = *workers[i]] { worker.convert(run); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    workers[0]->convert(run);
+    for (std::thread& helper : helpers)
+        helper.join();
+    run.rethrowFailure();
+    for (const std::unique_ptr<PieceWorker>& worker : workers)
+        report.characters.add(worker->counts());
+    return true;
+}
+
+} // namespace transformer

@@ -76,7 +76,10 @@ constexpr ValuedOption kValuedOptions[] = {
 
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text);
+    result += '\'';
+    return result;
 }
 
 } // namespace

@@ -319,7 +319,9 @@ TEST_F(TransformerProgram, AWrongOptionValueIsAUsageErrorBeforeAnyFileIsTouched)
         const ProgramRun result = run({"in.txt", "out.txt", "--lang=de", option});
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, std::string(transformer::kProgramName) + ": " + message + "\n");
+        // Standard error is text: its line ends in CR LF on Windows.
+        EXPECT_EQ(result.err.substr(0, result.err.find_first_of("\r\n")),
+                  std::string(transformer::kProgramName) + ": " + message);
         EXPECT_EQ(entries(), std::vector<std::string>{"in.txt"});
     }
 }

@@ -68,10 +68,7 @@ constexpr Option kOptions[] = {
      }},
 };
 
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
+using transformer::quoted;
 
 class Parser
 {

@@ -74,6 +74,8 @@ constexpr ValuedOption kValuedOptions[] = {
     {"from", "unknown code page", setSource},
 };
 
+} // namespace
+
 std::string quoted(std::string_view text)
 {
     std::string result(1, '\'');
@@ -81,8 +83,6 @@ std::string quoted(std::string_view text)
     result += '\'';
     return result;
 }
-
-} // namespace
 
 OptionOutcome parseConversionOption(std::string_view argument, ConversionOptions& options)
 {

@@ -374,7 +374,8 @@ TEST_F(TransformerProgram, ReportAndStrictTellWhatHadNoPlainForm)
          0},
         {"a guessed code page",
          {"czech.txt", "out.txt", "--from=auto", "--report", "--strict"},
-         detector ? "guessed windows-1250\n" : "guessed windows-1252\n",
+         // Without a detector the text stays in Windows-1252, where byte 9D means nothing.
+         detector ? "guessed windows-1250\n" : "U+009D 1\nguessed windows-1252\n",
          3},
         {"a named code page is no guess",
          {"czech.txt", "out.txt", "--from=windows-1250", "--report", "--strict"},

@@ -28,10 +28,9 @@ bool ResultPlan::add(int position, const QString& input, const QString& result)
     entry.input = input;
     entry.result = result;
     entry.inputKey = fileKey(input);
-    if (std::any_of(m_entries.begin(), m_entries.end(), [&](const PlannedResult& planned) {
-            return planned.inputKey == entry.inputKey;
-        }))
+    if (m_inputKeys.contains(entry.inputKey))
         return false;
+    m_inputKeys.insert(entry.inputKey);
     entry.resultKey = fileKey(result);
     entry.inPlace = entry.resultKey == entry.inputKey;
     m_entries.push_back(std::move(entry));
@@ -45,22 +44,27 @@ int ResultPlan::originalsReplaced() const
     }));
 }
 
-// Another entry writes the same result, or a file is there that is not this entry's input.
-bool ResultPlan::clashes(const PlannedResult& entry) const
+QHash<QString, int> ResultPlan::resultCounts() const
 {
-    if (holdsAnotherFile(entry))
-        return true;
-    return std::count_if(m_entries.begin(), m_entries.end(), [&](const PlannedResult& other) {
-               return other.resultKey == entry.resultKey;
-           }) > 1;
+    QHash<QString, int> counts;
+    for (const PlannedResult& entry : m_entries)
+        ++counts[entry.resultKey];
+    return counts;
+}
+
+// Another entry writes the same result, or a file is there that is not this entry's input.
+bool ResultPlan::clashes(const PlannedResult& entry, const QHash<QString, int>& resultCounts)
+{
+    return resultCounts.value(entry.resultKey) > 1 || holdsAnotherFile(entry);
 }
 
 QStringList ResultPlan::clashes() const
 {
+    const QHash<QString, int> counts = resultCounts();
     QStringList paths;
     QSet<QString> keys;
     for (const PlannedResult& entry : m_entries) {
-        if (clashes(entry) && !keys.contains(entry.resultKey)) {
+        if (clashes(entry, counts) && !keys.contains(entry.resultKey)) {
             keys.insert(entry.resultKey);
             paths.append(entry.result);
         }
@@ -70,8 +74,9 @@ QStringList ResultPlan::clashes() const
 
 void ResultPlan::replaceClashes()
 {
+    const QHash<QString, int> counts = resultCounts();
     for (PlannedResult& entry : m_entries)
-        entry.mayReplace = clashes(entry);
+        entry.mayReplace = clashes(entry, counts);
 }
 
 void ResultPlan::keepBoth()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +46,12 @@ public:
     void keepBoth();
 
 private:
-    bool clashes(const PlannedResult& entry) const;
+    // How many entries write each result; sets and counts keep a run of 100,000 files linear.
+    QHash<QString, int> resultCounts() const;
+    static bool clashes(const PlannedResult& entry, const QHash<QString, int>& resultCounts);
 
     std::vector<PlannedResult> m_entries;
+    QSet<QString> m_inputKeys;
 };
 
 // "notes.txt" numbered 2 is "notes (2).txt"; a name without an extension takes the number last.

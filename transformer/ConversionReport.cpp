@@ -4,6 +4,7 @@
 #include "transformer/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 
@@ -77,6 +78,33 @@ std::string machineReadableReport(const ConversionReport& report)
     if (report.guessedPage)
         text += "guessed " + std::string(codePageName(*report.guessedPage)) + "\n";
     return text;
+}
+
+ConversionReport readMachineReadableReport(std::string_view text)
+{
+    ConversionReport report;
+    constexpr std::string_view guessed = "guessed ";
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (line.starts_with(guessed)) {
+            report.guessedPage = codePageByName(line.substr(guessed.size()));
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        std::uint64_t count = 0;
+        const char* const last = line.data() + line.size();
+        if (!line.starts_with("U+"))
+            continue;
+        const auto [codePointEnd, codePointError] =
+            std::from_chars(line.data() + 2, last, codePoint, 16);
+        if (codePointError != std::errc() || codePointEnd == last || *codePointEnd != ' ')
+            continue;
+        const auto [countEnd, countError] = std::from_chars(codePointEnd + 1, last, count);
+        if (countError == std::errc() && countEnd == last)
+            report.characters.addCount(static_cast<char32_t>(codePoint), count);
+    }
+    return report;
 }
 
 } // namespace transformer

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     }
 
     void add(const CharacterCounts& other);
+
+    // count more of character, read back from a report that does not say how they were written.
+    void addCount(char32_t character, std::uint64_t count) { m_counts[character] += count; }
 
     std::uint64_t total() const;
 
@@ -53,5 +57,9 @@ std::string charactersSummary(const CharacterCounts& counts);
 // For a program that reads the report: a line "U+4E2D 6" per character, the most frequent first,
 // then "guessed windows-1250" when the code page was guessed.
 std::string machineReadableReport(const ConversionReport& report);
+
+// The report that machineReadableReport wrote, read back; a line it would not write, such as the
+// last line of a report cut short, is left out.
+ConversionReport readMachineReadableReport(std::string_view text);
 
 } // namespace transformer

@@ -19,7 +19,8 @@ QString ConversionReportText::add(const QByteArray& report)
 
 QString ConversionReportText::charactersSentence() const
 {
-    return QString::fromStdString(transformer::charactersSummary(m_characters));
+    return QString::fromStdString(transformer::charactersSummary(
+        m_characters, m_kept ? transformer::ScriptMode::Keep : transformer::ScriptMode::Question));
 }
 
 } // namespace common

@@ -13,16 +13,23 @@ namespace common {
 class ConversionReportText
 {
 public:
+    // kept: the options keep letters of other scripts unchanged instead of writing "?".
+    explicit ConversionReportText(bool kept)
+        : m_kept(kept)
+    {}
+
     // Put after the options: the transformer then writes its report on standard output.
     static QStringList arguments() { return {QStringLiteral("--report")}; }
 
     // Adds one conversion's report; returns the name of the code page it guessed, or nothing.
     QString add(const QByteArray& report);
 
-    // "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)", or nothing when none had.
+    // "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)" (kept: "… and were kept unchanged:
+    // …"), or nothing when none had.
     QString charactersSentence() const;
 
 private:
+    bool m_kept;
     transformer::CharacterCounts m_characters;
 };
 

@@ -50,13 +50,14 @@ std::vector<std::pair<char32_t, std::uint64_t>> CharacterCounts::byFrequency() c
     return counts;
 }
 
-std::string charactersSummary(const CharacterCounts& counts)
+std::string charactersSummary(const CharacterCounts& counts, ScriptMode scripts)
 {
     const std::uint64_t total = counts.total();
     if (total == 0)
         return {};
     std::string text = std::to_string(total) + (total == 1 ? " character had" : " characters had") +
-                       " no plain form:";
+                       " no plain form" +
+                       (scripts == ScriptMode::Keep ? " and were kept unchanged:" : ":");
     const char* separator = " ";
     for (const auto& [character, count] : counts.byFrequency()) {
         text += separator;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transformer/FoldOptions.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
 
@@ -51,8 +52,9 @@ struct ConversionReport
 // for c: not for a question mark of any script, whose plain form "?" is.
 bool hadNoPlainForm(char32_t c, const FoldEntry& spelling);
 
-// "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)", or nothing when there were none.
-std::string charactersSummary(const CharacterCounts& counts);
+// "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)", in keep mode "12 characters had no
+// plain form and were kept unchanged: …", or nothing when there were none.
+std::string charactersSummary(const CharacterCounts& counts, ScriptMode scripts);
 
 // For a program that reads the report: a line "U+4E2D 6" per character, the most frequent first,
 // then "guessed windows-1250" when the code page was guessed.

@@ -21,8 +21,11 @@ TEST(ConversionReport, ReadsBackWhatItWrote)
 
     EXPECT_EQ(read.characters.byFrequency(), written.characters.byFrequency());
     EXPECT_EQ(read.guessedPage, written.guessedPage);
-    EXPECT_EQ(transformer::charactersSummary(read.characters),
+    EXPECT_EQ(transformer::charactersSummary(read.characters, transformer::ScriptMode::Question),
               "5 characters had no plain form: \u4E2D (3), \u2603 (1), \U0001F600 (1)");
+    EXPECT_EQ(transformer::charactersSummary(read.characters, transformer::ScriptMode::Keep),
+              "5 characters had no plain form and were kept unchanged: \u4E2D (3), \u2603 (1), "
+              "\U0001F600 (1)");
 }
 
 // A report cut short at its bound, or any line not of the report, adds nothing.

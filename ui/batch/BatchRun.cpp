@@ -101,7 +101,7 @@ void BatchRun::start()
     m_running = true;
     const auto endOfRun = qScopeGuard([this] { m_running = false; });
     m_failures.clear();
-    m_report = {};
+    m_report = common::ConversionReportText(false);
     m_guessedPages.clear();
     m_converted = 0;
     m_trashed = 0;
@@ -138,9 +138,12 @@ void BatchRun::start()
                  [&] {
                      if (deployFailure.isEmpty())
                          m_program = engine::deployedTransformerPath();
+                     using Options = common::ConversionOptions;
+                     const Options options = Options::read(m_parts.settings);
                      m_optionArguments =
-                         common::ConversionOptions::read(m_parts.settings).transformerArguments() +
-                         common::ConversionReportText::arguments();
+                         options.transformerArguments() + common::ConversionReportText::arguments();
+                     m_report =
+                         common::ConversionReportText(options.scripts == Options::Scripts::Keep);
                  }},
                 {112,
                  [&] {

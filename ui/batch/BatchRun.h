@@ -104,7 +104,7 @@ private:
     // Failure lines by list position, so the report follows the list whatever the finishing order.
     std::map<int, QString> m_failures;
     // The converted files' reports added up, and each file whose code page was guessed.
-    common::ConversionReportText m_report;
+    common::ConversionReportText m_report{false};
     std::map<int, QString> m_guessedPages;
     int m_converted = 0;
     int m_trashed = 0;

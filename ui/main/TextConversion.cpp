@@ -18,9 +18,9 @@ namespace {
 
 // "Done.", then what the transformer's report says: the characters without a plain form and the
 // code page it guessed. Nothing more when it says nothing.
-QString doneMessage(const QByteArray& report)
+QString doneMessage(const QByteArray& report, bool kept)
 {
-    common::ConversionReportText text;
+    common::ConversionReportText text(kept);
     const QString guessed = text.add(report);
     QString message = QStringLiteral("Done.");
     const QString characters = text.charactersSentence();
@@ -44,6 +44,7 @@ void TextCommands::startConversion()
     std::optional<engine::TempTextFiles> files(std::in_place);
     qint32 result = 0;
     QByteArray report;
+    bool kept = false;
     // Stays set unless a result reaches the box: the user is told, instead of "Done." over nothing.
     QString failure = QStringLiteral("The text could not be handed to the converter.");
     common::runHandler(
@@ -83,10 +84,12 @@ void TextCommands::startConversion()
                               {
                                   {124,
                                    [&] {
+                                       using Options = common::ConversionOptions;
+                                       const Options options = Options::read(m_settings);
+                                       kept = options.scripts == Options::Scripts::Keep;
                                        result = files->runTransformer(
                                            m_transformerRunner,
-                                           common::ConversionOptions::read(m_settings)
-                                                   .transformerArguments() +
+                                           options.transformerArguments() +
                                                common::ConversionReportText::arguments());
                                        failure = engine::describeRunFailure(result,
                                                                             m_transformerRunner,
@@ -113,7 +116,7 @@ void TextCommands::startConversion()
                        {138,
                         [&] {
                             if (failure.isEmpty()) {
-                                m_ui.messageBox(doneMessage(report));
+                                m_ui.messageBox(doneMessage(report, kept));
                             } else {
                                 m_ui.messageBox(QStringLiteral("The conversion failed.\r\r") +
                                                     failure,

@@ -494,18 +494,26 @@ private slots:
         QCOMPARE(filesLeftInTemp(), QStringList());
     }
 
-    // The characters that became "?" are counted, the most frequent first.
+    // The characters that became "?", or were kept, are counted, the most frequent first.
     void charactersWithoutAPlainFormAreCountedForReal()
     {
+        using Options = common::ConversionOptions;
         engine::SystemProcessRunner transformer;
         Form1& window = formWith(transformer);
         window.Text1->setText(QString::fromUtf8("\u2603 caf\u00E9 \u4E2D\u4E2D"));
-        m_ui->answerMessageBox();
+        m_ui->answerMessageBox().answerMessageBox();
         window.PushButton2->click();
         QCOMPARE(window.Text2->text(), QStringLiteral("? cafe ??\r\n"));
-        QCOMPARE(m_ui->messageTexts(),
-                 QStringList{QString::fromUtf8(
-                     "Done.\r\r3 characters had no plain form: \u4E2D (2), \u2603 (1)")});
+
+        Options{{}, Options::Scripts::Keep}.write(*m_settings);
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(), QString::fromUtf8("\u2603 cafe \u4E2D\u4E2D\r\n"));
+        QCOMPARE(
+            m_ui->messageTexts(),
+            (QStringList{QString::fromUtf8("Done.\r\r3 characters had no plain form: \u4E2D (2), "
+                                           "\u2603 (1)"),
+                         QString::fromUtf8("Done.\r\r3 characters had no plain form and were "
+                                           "kept unchanged: \u4E2D (2), \u2603 (1)")}));
     }
 
     void failedTransformerIsReportedWithItsDiagnostic()

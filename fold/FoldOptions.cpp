@@ -68,10 +68,7 @@ constexpr Option kOptions[] = {
      }},
 };
 
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
+using transformer::quoted;
 
 class Parser
 {
@@ -154,9 +151,12 @@ private:
             joined = m_argv[m_next++];
         }
         if (option.apply == nullptr) {
-            std::string argument = "--" + std::string(option.longName);
-            if (option.value != Value::None)
-                argument += "=" + std::string(joined);
+            std::string argument("--");
+            argument += option.longName;
+            if (option.value != Value::None) {
+                argument += '=';
+                argument += joined;
+            }
             return transformer::parseConversionOption(argument, m_options.conversion).message;
         }
         return option.apply(m_options, joined != nullptr ? joined : "");

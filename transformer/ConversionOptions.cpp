@@ -74,12 +74,15 @@ constexpr ValuedOption kValuedOptions[] = {
     {"from", "unknown code page", setSource},
 };
 
+} // namespace
+
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text);
+    result += '\'';
+    return result;
 }
-
-} // namespace
 
 OptionOutcome parseConversionOption(std::string_view argument, ConversionOptions& options)
 {

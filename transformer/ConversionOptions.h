@@ -42,4 +42,7 @@ struct OptionOutcome
 // --report and --strict.
 OptionOutcome parseConversionOption(std::string_view argument, ConversionOptions& options);
 
+// An argument as usage errors show it: 'text'.
+std::string quoted(std::string_view text);
+
 } // namespace transformer

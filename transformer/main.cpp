@@ -4,6 +4,9 @@
 
 #include "transformer/io/WideText.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@ int wmain(int argc, wchar_t** argv)
     std::vector<const char*> pointers;
     for (const std::string& argument : arguments)
         pointers.push_back(argument.c_str());
+    // The report on standard output is read by programs: its lines end in LF on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
     return transformer::runProgram(argc, pointers.data());
 }
 

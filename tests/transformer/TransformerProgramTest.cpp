@@ -319,7 +319,9 @@ TEST_F(TransformerProgram, AWrongOptionValueIsAUsageErrorBeforeAnyFileIsTouched)
         const ProgramRun result = run({"in.txt", "out.txt", "--lang=de", option});
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, std::string(transformer::kProgramName) + ": " + message + "\n");
+        // Standard error is text: its line ends in CR LF on Windows.
+        EXPECT_EQ(result.err.substr(0, result.err.find_first_of("\r\n")),
+                  std::string(transformer::kProgramName) + ": " + message);
         EXPECT_EQ(entries(), std::vector<std::string>{"in.txt"});
     }
 }
@@ -372,7 +374,8 @@ TEST_F(TransformerProgram, ReportAndStrictTellWhatHadNoPlainForm)
          0},
         {"a guessed code page",
          {"czech.txt", "out.txt", "--from=auto", "--report", "--strict"},
-         detector ? "guessed windows-1250\n" : "guessed windows-1252\n",
+         // Without a detector the text stays in Windows-1252, where byte 9D means nothing.
+         detector ? "guessed windows-1250\n" : "U+009D 1\nguessed windows-1252\n",
          3},
         {"a named code page is no guess",
          {"czech.txt", "out.txt", "--from=windows-1250", "--report", "--strict"},

@@ -24,18 +24,22 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 namespace batchwin {
 
 namespace {
 
 constexpr int HiddenWindow = 0;
+// How long planning a run may hold the window before it lets pending events through.
+constexpr std::chrono::milliseconds kEventInterval{50};
 
 // Finished files / n × 100 as a whole number, halves to even as the bar's value is read back.
 int progressValue(int finished, int fileCount)
@@ -195,7 +199,14 @@ batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fi
 {
     batch::ResultPlan plan;
     m_finished = 0;
-    for (int position = 1; position <= fileCount; ++position) {
+    // Reading thousands of entries' files takes seconds: the window answers meanwhile, Stop too.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (int position = 1; position <= fileCount && !m_stopRequested; ++position) {
+        if (sinceEvents.elapsed() >= kEventInterval.count()) {
+            common::handlePendingEvents();
+            sinceEvents.restart();
+        }
         QString input;
         const QString result = resultPathOf(run, position, input);
         if (result.isEmpty() || !isConvertible(position, input) ||

@@ -10,9 +10,11 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <spawn.h>
 #include <sys/epoll.h>
 #include <sys/mman.h>
@@ -81,15 +83,37 @@ int aboveStandardDescriptors(int fd)
     return moved;
 }
 
+// The first `limit` bytes of one of a runner's memory files.
+QByteArray contentsOf(int file, qsizetype limit)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    while (bytes.size() < limit) {
+        const qsizetype wanted = std::min<qsizetype>(sizeof buffer, limit - bytes.size());
+        const ssize_t count =
+            ::pread(file, buffer, static_cast<size_t>(wanted), static_cast<off_t>(bytes.size()));
+        if (count > 0)
+            bytes.append(buffer, count);
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    return bytes;
+}
+
+bool empty(int file)
+{
+    return ::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0;
+}
+
 } // namespace
 
-// How every program of a runner starts: input and output from /dev/null, standard error into the
-// runner's memory file, no other descriptor of this process, every signal at its default and none
+// How every program of a runner starts: input from /dev/null, standard output and error into the
+// runner's memory files, no other descriptor of this process, every signal at its default and none
 // blocked, whatever this process set. Made once per runner, with its files.
 class LinuxProcessRunner::SpawnSettings
 {
 public:
-    SpawnSettings(int nullDevice, int standardErrorFile)
+    SpawnSettings(int nullDevice, int standardOutputFile, int standardErrorFile)
     {
         posix_spawn_file_actions_init(&m_files);
         posix_spawnattr_init(&m_attributes);
@@ -99,7 +123,7 @@ public:
         sigemptyset(&none);
         m_ready =
             posix_spawn_file_actions_adddup2(&m_files, nullDevice, STDIN_FILENO) == 0 &&
-            posix_spawn_file_actions_adddup2(&m_files, nullDevice, STDOUT_FILENO) == 0 &&
+            posix_spawn_file_actions_adddup2(&m_files, standardOutputFile, STDOUT_FILENO) == 0 &&
             posix_spawn_file_actions_adddup2(&m_files, standardErrorFile, STDERR_FILENO) == 0 &&
             posix_spawn_file_actions_addclosefrom_np(&m_files, STDERR_FILENO + 1) == 0 &&
             posix_spawnattr_setsigdefault(&m_attributes, &all) == 0 &&
@@ -147,6 +171,8 @@ LinuxProcessRunner::~LinuxProcessRunner()
     stop();
     if (m_standardErrorFile >= 0)
         ::close(m_standardErrorFile);
+    if (m_standardOutputFile >= 0)
+        ::close(m_standardOutputFile);
     if (m_nullDevice >= 0)
         ::close(m_nullDevice);
     if (m_endEvents >= 0) {
@@ -161,6 +187,7 @@ bool LinuxProcessRunner::start(const QString& program,
 {
     Q_UNUSED(windowStyle)
     m_standardError.clear();
+    m_standardOutput.clear();
     m_exitStatus = 0;
     m_startErrorNumber = 0;
     if (m_pid != 0) {
@@ -237,19 +264,30 @@ QString LinuxProcessRunner::standardErrorText() const
     return m_standardError;
 }
 
+QByteArray LinuxProcessRunner::standardOutput() const
+{
+    return m_standardOutput;
+}
+
 std::unique_ptr<ProcessRunner> LinuxProcessRunner::another() const
 {
     return std::make_unique<LinuxProcessRunner>();
 }
 
-// One file in memory per runner, /dev/null for the programs' input and output, and the settings
-// that start programs with them, all made once; the file is emptied before each start that follows
-// a program which wrote to it.
+// Two files in memory per runner, /dev/null for the programs' input, and the settings that start
+// programs with them, all made once; the files are emptied before each start that follows a program
+// which wrote to them.
 bool LinuxProcessRunner::prepareStandardFiles()
 {
     if (m_nullDevice < 0) {
         m_nullDevice = aboveStandardDescriptors(::open("/dev/null", O_RDWR | O_CLOEXEC));
         if (m_nullDevice < 0)
+            return false;
+    }
+    if (m_standardOutputFile < 0) {
+        m_standardOutputFile =
+            aboveStandardDescriptors(::memfd_create("standard-output", MFD_CLOEXEC));
+        if (m_standardOutputFile < 0)
             return false;
     }
     if (m_standardErrorFile < 0) {
@@ -259,16 +297,16 @@ bool LinuxProcessRunner::prepareStandardFiles()
             return false;
     }
     if (!m_spawnSettings) {
-        m_spawnSettings = std::make_unique<SpawnSettings>(m_nullDevice, m_standardErrorFile);
+        m_spawnSettings = std::make_unique<SpawnSettings>(
+            m_nullDevice, m_standardOutputFile, m_standardErrorFile);
         if (!m_spawnSettings->isReady()) {
             m_spawnSettings.reset();
             errno = ENOMEM; // the only way the settings fail
             return false;
         }
-        return true; // a new file, empty
+        return true; // new files, empty
     }
-    return !m_standardErrorWritten || (::ftruncate(m_standardErrorFile, 0) == 0 &&
-                                       ::lseek(m_standardErrorFile, 0, SEEK_SET) == 0);
+    return !m_standardFilesWritten || (empty(m_standardOutputFile) && empty(m_standardErrorFile));
 }
 
 // The end watch stays on one epoll set for the runner's life: enabling a notifier for each
@@ -326,8 +364,10 @@ bool LinuxProcessRunner::reap(int waitOptions)
         return false;
     // Another part of this process reaped it: its status is lost, and a lost status is no success.
     m_exitStatus = ended > 0 ? exitStatusOf(status) : -1;
-    const QByteArray standardError = takeStandardError();
-    m_standardErrorWritten = !standardError.isEmpty();
+    const QByteArray standardError =
+        contentsOf(m_standardErrorFile, std::numeric_limits<qsizetype>::max());
+    m_standardOutput = contentsOf(m_standardOutputFile, kStandardOutputLimit);
+    m_standardFilesWritten = !standardError.isEmpty() || !m_standardOutput.isEmpty();
     m_standardError = standardErrorTextOf(standardError);
     m_pid = 0;
     if (m_processHandle >= 0) {
@@ -337,20 +377,6 @@ bool LinuxProcessRunner::reap(int waitOptions)
     }
     emit finished();
     return true;
-}
-
-QByteArray LinuxProcessRunner::takeStandardError()
-{
-    QByteArray bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count =
-            ::pread(m_standardErrorFile, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
-        if (count > 0)
-            bytes.append(buffer, count);
-        else if (count == 0 || errno != EINTR)
-            return bytes;
-    }
 }
 
 } // namespace engine

@@ -10,9 +10,9 @@
 namespace engine {
 
 /// The ProcessRunner of Linux. posix_spawn starts the program without copying this process (a
-/// fork of a windowed program costs more than a small file's whole conversion), its input and
-/// output connected to /dev/null, its standard error to a file in memory, which never fills up and
-/// so never holds the program back, and no other descriptor of this process. A process file
+/// fork of a windowed program costs more than a small file's whole conversion), its input
+/// connected to /dev/null, its standard output and error to files in memory, which never fill up
+/// and so never hold the program back, and no other descriptor of this process. A process file
 /// descriptor tells when the program ends; where the system gives none, SIGCHLD does
 /// (ChildEndSignal), and each poll asks as well.
 class LinuxProcessRunner : public ProcessRunner
@@ -35,6 +35,8 @@ public:
 
     QString standardErrorText() const override;
 
+    QByteArray standardOutput() const override;
+
     std::unique_ptr<ProcessRunner> another() const override;
 
 private:
@@ -46,13 +48,13 @@ private:
     void reapIfEnded();
     void failStart(const QString& program, const QStringList& arguments, int error);
     bool reap(int waitOptions);
-    QByteArray takeStandardError();
 
     pid_t m_pid = 0;
     int m_nullDevice = -1;
+    int m_standardOutputFile = -1;
     int m_standardErrorFile = -1;
-    std::unique_ptr<SpawnSettings> m_spawnSettings; // made with m_nullDevice, m_standardErrorFile
-    bool m_standardErrorWritten = false; // by the last program: empty the file before the next
+    std::unique_ptr<SpawnSettings> m_spawnSettings; // made with the three files above
+    bool m_standardFilesWritten = false; // by the last program: empty them before the next
     // The running program's handle sits in the epoll set m_endEvents, which m_endWatch watches.
     int m_processHandle = -1;
     int m_endEvents = -1;
@@ -60,6 +62,7 @@ private:
     qint32 m_exitStatus = 0;
     int m_startErrorNumber = 0;
     QString m_standardError;
+    QByteArray m_standardOutput;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,11 @@ public:
     /// What the ended program wrote to its standard error, as text (the transformer's one-line
     /// diagnostic on failure), without the final line break; after a failed start, why it failed.
     virtual QString standardErrorText() const = 0;
+
+    /// What the ended program wrote to its standard output (the transformer's --report), its first
+    /// kStandardOutputLimit bytes at most; empty after a failed start.
+    virtual QByteArray standardOutput() const = 0;
+    static constexpr qsizetype kStandardOutputLimit = qsizetype(1) << 20;
 
     /// Time between two polls while waiting; a real program is polled every 100 ms.
     virtual std::chrono::milliseconds pollInterval() const

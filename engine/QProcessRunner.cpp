@@ -39,8 +39,11 @@ QProcessRunner::QProcessRunner(QObject* parent)
     : ProcessRunner(parent)
 {
     m_process.setStandardInputFile(QProcess::nullDevice());
-    m_process.setStandardOutputFile(QProcess::nullDevice());
+    // Read as it comes, so a program that writes more than the bound is held neither in the pipe
+    // nor in memory.
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { takeStandardOutput(); });
     connect(&m_process, &QProcess::finished, this, [this] {
+        takeStandardOutput();
         takeStandardError();
         emit finished();
     });
@@ -55,6 +58,7 @@ QProcessRunner::QProcessRunner(QObject* parent)
 bool QProcessRunner::start(const QString& program, const QStringList& arguments, int windowStyle)
 {
     m_standardError.clear();
+    m_standardOutput.clear();
     if (m_process.state() != QProcess::NotRunning) {
         m_startErrorNumber = AppError::InvalidArgument;
         m_standardError =
@@ -120,6 +124,11 @@ QString QProcessRunner::standardErrorText() const
     return m_standardError;
 }
 
+QByteArray QProcessRunner::standardOutput() const
+{
+    return m_standardOutput;
+}
+
 std::unique_ptr<ProcessRunner> QProcessRunner::another() const
 {
     return std::make_unique<QProcessRunner>();
@@ -129,6 +138,12 @@ void QProcessRunner::noteStartFailure()
 {
     m_startErrorNumber = startErrorNumberOf(m_program);
     m_standardError = cannotStartText(m_program, m_arguments, m_process.errorString());
+}
+
+void QProcessRunner::takeStandardOutput()
+{
+    const QByteArray bytes = m_process.readAllStandardOutput();
+    m_standardOutput.append(bytes.left(kStandardOutputLimit - m_standardOutput.size()));
 }
 
 void QProcessRunner::takeStandardError()

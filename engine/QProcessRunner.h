@@ -6,10 +6,10 @@
 
 namespace engine {
 
-/// The real ProcessRunner: starts the program with QProcess, its input and output connected to
-/// nothing and its standard error kept for standardErrorText(). A program file that exists and may
-/// run counts as started at once; if it still fails to start, the run ends with the start
-/// failure's result (startFailureResult) as its exit status.
+/// The real ProcessRunner: starts the program with QProcess, its input connected to nothing, its
+/// standard output kept for standardOutput() and its standard error for standardErrorText(). A
+/// program file that exists and may run counts as started at once; if it still fails to start, the
+/// run ends with the start failure's result (startFailureResult) as its exit status.
 class QProcessRunner : public ProcessRunner
 {
     Q_OBJECT
@@ -29,10 +29,13 @@ public:
 
     QString standardErrorText() const override;
 
+    QByteArray standardOutput() const override;
+
     std::unique_ptr<ProcessRunner> another() const override;
 
 private:
     void noteStartFailure();
+    void takeStandardOutput();
     void takeStandardError();
 
     QProcess m_process;
@@ -40,6 +43,7 @@ private:
     QStringList m_arguments;
     int m_startErrorNumber = 0;
     QString m_standardError;
+    QByteArray m_standardOutput;
 };
 
 } // namespace engine

@@ -103,7 +103,8 @@ public:
     int finish(const transformer::ConversionOptions& options, int status) const
     {
         if (options.report) {
-            const std::string summary = transformer::charactersSummary(m_characters);
+            const std::string summary =
+                transformer::charactersSummary(m_characters, options.fold.scripts);
             std::fprintf(
                 stderr, "%s%s%s", summary.c_str(), summary.empty() ? "" : "\n", m_guessed.c_str());
         }

@@ -4,6 +4,7 @@
 #include "transformer/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 
@@ -49,13 +50,14 @@ std::vector<std::pair<char32_t, std::uint64_t>> CharacterCounts::byFrequency() c
     return counts;
 }
 
-std::string charactersSummary(const CharacterCounts& counts)
+std::string charactersSummary(const CharacterCounts& counts, ScriptMode scripts)
 {
     const std::uint64_t total = counts.total();
     if (total == 0)
         return {};
     std::string text = std::to_string(total) + (total == 1 ? " character had" : " characters had") +
-                       " no plain form:";
+                       " no plain form" +
+                       (scripts == ScriptMode::Keep ? " and were kept unchanged:" : ":");
     const char* separator = " ";
     for (const auto& [character, count] : counts.byFrequency()) {
         text += separator;
@@ -77,6 +79,33 @@ std::string machineReadableReport(const ConversionReport& report)
     if (report.guessedPage)
         text += "guessed " + std::string(codePageName(*report.guessedPage)) + "\n";
     return text;
+}
+
+ConversionReport readMachineReadableReport(std::string_view text)
+{
+    ConversionReport report;
+    constexpr std::string_view guessed = "guessed ";
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (line.starts_with(guessed)) {
+            report.guessedPage = codePageByName(line.substr(guessed.size()));
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        std::uint64_t count = 0;
+        const char* const last = line.data() + line.size();
+        if (!line.starts_with("U+"))
+            continue;
+        const auto [codePointEnd, codePointError] =
+            std::from_chars(line.data() + 2, last, codePoint, 16);
+        if (codePointError != std::errc() || codePointEnd == last || *codePointEnd != ' ')
+            continue;
+        const auto [countEnd, countError] = std::from_chars(codePointEnd + 1, last, count);
+        if (countError == std::errc() && countEnd == last)
+            report.characters.addCount(static_cast<char32_t>(codePoint), count);
+    }
+    return report;
 }
 
 } // namespace transformer

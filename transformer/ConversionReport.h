@@ -1,11 +1,13 @@
 #pragma once
 
+#include "transformer/FoldOptions.h"
 #include "transformer/FoldingTable.h"
 #include "transformer/TextDecoding.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +25,9 @@ public:
     }
 
     void add(const CharacterCounts& other);
+
+    // count more of character, read back from a report that does not say how they were written.
+    void addCount(char32_t character, std::uint64_t count) { m_counts[character] += count; }
 
     std::uint64_t total() const;
 
@@ -47,11 +52,16 @@ struct ConversionReport
 // for c: not for a question mark of any script, whose plain form "?" is.
 bool hadNoPlainForm(char32_t c, const FoldEntry& spelling);
 
-// "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)", or nothing when there were none.
-std::string charactersSummary(const CharacterCounts& counts);
+// "12 characters had no plain form: 中 (6), ☃ (4), ⌘ (2)", in keep mode "12 characters had no
+// plain form and were kept unchanged: …", or nothing when there were none.
+std::string charactersSummary(const CharacterCounts& counts, ScriptMode scripts);
 
 // For a program that reads the report: a line "U+4E2D 6" per character, the most frequent first,
 // then "guessed windows-1250" when the code page was guessed.
 std::string machineReadableReport(const ConversionReport& report);
+
+// The report that machineReadableReport wrote, read back; a line it would not write, such as the
+// last line of a report cut short, is left out.
+ConversionReport readMachineReadableReport(std::string_view text);
 
 } // namespace transformer

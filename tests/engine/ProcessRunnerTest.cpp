@@ -122,6 +122,23 @@ TYPED_TEST(RealRunner, AProgramWritingMoreThanAPipeHoldsStillEnds)
     EXPECT_EQ(runner.standardErrorText().size(), 300000);
 }
 
+// The transformer's report comes on standard output: kept whole up to the bound, the rest read and
+// dropped so the program still ends, and nothing of it left for the next program.
+TYPED_TEST(RealRunner, KeepsTheStandardOutputUpToItsBound)
+{
+    TypeParam runner;
+    EXPECT_EQ(runShell(runner, QStringLiteral("printf 'U+4E2D 6\\nguessed koi8-r\\n'")), 0);
+    EXPECT_EQ(runner.standardOutput(), QByteArray("U+4E2D 6\nguessed koi8-r\n"));
+    const qsizetype bound = engine::ProcessRunner::kStandardOutputLimit;
+    EXPECT_EQ(runShell(runner,
+                       QStringLiteral("head -c $1 /dev/zero | tr '\\0' x"),
+                       {QString::number(bound + 300000)}),
+              0);
+    EXPECT_EQ(runner.standardOutput(), QByteArray(bound, 'x'));
+    runShell(runner, QStringLiteral("exit 0"));
+    EXPECT_EQ(runner.standardOutput(), QByteArray());
+}
+
 TYPED_TEST(RealRunner, StartFailuresCarryTheirErrorNumber)
 {
     QTemporaryDir folder;

@@ -367,6 +367,13 @@ TEST_F(FoldFilter, TakesTheConversionsOptions)
          "",
          0},
         {"report", {"--report", path("signs.txt")}, "", signs, counted, 0},
+        {"report of what keep mode kept",
+         {"--report", "--scripts=keep", path("signs.txt")},
+         "",
+         "\xE4\xB8\xAD\xE2\x98\x83 ? \xE4\xB8\xAD\xE4\xB8\xAD \xE2\x98\x83 \xE2\x9C\x88\n",
+         "6 characters had no plain form and were kept unchanged: \xE4\xB8\xAD (3), "
+         "\xE2\x98\x83 (2), \xE2\x9C\x88 (1)\n",
+         0},
         {"report of guessed pages",
          {"--report", "--from=auto", path("czech.txt"), path("signs.txt")},
          "",

@@ -105,6 +105,8 @@ void BatchRun::start()
     m_running = true;
     const auto endOfRun = qScopeGuard([this] { m_running = false; });
     m_failures.clear();
+    m_report = common::ConversionReportText(false);
+    m_guessedPages.clear();
     m_converted = 0;
     m_trashed = 0;
     m_stopRequested = false;
@@ -140,8 +142,12 @@ void BatchRun::start()
                  [&] {
                      if (deployFailure.isEmpty())
                          m_program = engine::deployedTransformerPath();
+                     using Options = common::ConversionOptions;
+                     const Options options = Options::read(m_parts.settings);
                      m_optionArguments =
-                         common::ConversionOptions::read(m_parts.settings).transformerArguments();
+                         options.transformerArguments() + common::ConversionReportText::arguments();
+                     m_report =
+                         common::ConversionReportText(options.scripts == Options::Scripts::Keep);
                  }},
                 {112,
                  [&] {
@@ -388,9 +394,12 @@ void BatchRun::finishEntry(const common::HandlerRunner& run, int slot, qint32 st
               const QString failure = running.entry.finish(status, m_pool->runner(slot));
               if (running.entry.movedOriginalToTrash())
                   ++m_trashed;
-              if (failure.isEmpty())
+              if (failure.isEmpty()) {
                   ++m_converted;
-              else
+                  noteReport(running.entry.position(),
+                             running.entry.input(),
+                             m_pool->runner(slot).standardOutput());
+              } else
                   noteFailure(running.entry.position(), running.entry.input(), failure);
           }}});
     countFinished(fileCount);
@@ -441,8 +450,17 @@ void BatchRun::noteFailure(int position, const QString& input, const QString& re
     m_failures[position] = batch::shownPath(input) + QStringLiteral(": ") + reason;
 }
 
+void BatchRun::noteReport(int position, const QString& input, const QByteArray& report)
+{
+    const QString guessed = m_report.add(report);
+    if (!guessed.isEmpty())
+        m_guessedPages[position] =
+            batch::shownPath(input) + QStringLiteral(": code page guessed as ") + guessed;
+}
+
 // "Done." and how many files went where, or how far a stopped run came; originals sent to the
-// trash; then the failures, the first few named and every one in the details. "Open Folder"
+// trash; the characters without a plain form; then the failures, the first few named and every one
+// in the details, followed by the files whose code page was guessed. "Open Folder"
 // shows the chosen output folder.
 void BatchRun::showOutcome(int fileCount, bool finished)
 {
@@ -462,9 +480,15 @@ void BatchRun::showOutcome(int fileCount, bool finished)
     }
     if (m_trashed > 0)
         lines.append(QStringLiteral("%1 originals were moved to the trash.").arg(m_trashed));
+    const QString characters = m_report.charactersSentence();
+    if (!characters.isEmpty())
+        lines.append(characters);
     QStringList failures;
     for (const auto& [position, line] : m_failures)
         failures.append(line);
+    QStringList details = failures;
+    for (const auto& [position, line] : m_guessedPages)
+        details.append(line);
     if (!failures.isEmpty()) {
         lines.append((fileCount == 1 ? QStringLiteral("The file could not be converted:")
                                      : QStringLiteral("%1 of %2 files could not be converted:")
@@ -479,7 +503,7 @@ void BatchRun::showOutcome(int fileCount, bool finished)
     const int choice =
         m_ui.choiceBox(lines.join(QStringLiteral("\r\n")),
                        buttons,
-                       failures.join(QLatin1Char('\n')),
+                       details.join(QLatin1Char('\n')),
                        warn ? common::MessageIcon::Warning : common::MessageIcon::None);
     if (choice == 1 && output.toChosenFolder())
         m_ui.openFolder(output.folderText());

@@ -2,6 +2,7 @@
 
 #include "batch/ResultPlan.h"
 #include "common/BusyFlag.h"
+#include "common/ConversionReportText.h"
 #include "ui/batch/EntryConversion.h"
 
 #include <QString>
@@ -88,6 +89,7 @@ private:
     void showWaitFeedback(int fileCount);
     bool isConvertible(int position, const QString& input);
     void noteFailure(int position, const QString& input, const QString& reason);
+    void noteReport(int position, const QString& input, const QByteArray& report);
     void showOutcome(int fileCount, bool finished);
 
     common::UiServices& m_ui;
@@ -101,6 +103,9 @@ private:
     QStringList m_optionArguments;
     // Failure lines by list position, so the report follows the list whatever the finishing order.
     std::map<int, QString> m_failures;
+    // The converted files' reports added up, and each file whose code page was guessed.
+    common::ConversionReportText m_report{false};
+    std::map<int, QString> m_guessedPages;
     int m_converted = 0;
     int m_trashed = 0;
     bool m_stopRequested = false;

@@ -1,5 +1,6 @@
 // "Start Conversion": the input box goes through the transformer by way of the temporary files.
 #include "common/ConversionOptions.h"
+#include "common/ConversionReportText.h"
 #include "common/HandlerRunner.h"
 #include "engine/EmbeddedTransformer.h"
 #include "engine/RunFailure.h"
@@ -13,6 +14,25 @@
 
 namespace mainwin {
 
+namespace {
+
+// "Done.", then what the transformer's report says: the characters without a plain form and the
+// code page it guessed. Nothing more when it says nothing.
+QString doneMessage(const QByteArray& report, bool kept)
+{
+    common::ConversionReportText text(kept);
+    const QString guessed = text.add(report);
+    QString message = QStringLiteral("Done.");
+    const QString characters = text.charactersSentence();
+    if (!characters.isEmpty())
+        message += QStringLiteral("\r\r") + characters;
+    if (!guessed.isEmpty())
+        message += QStringLiteral("\r\rThe text's code page was guessed as %1.").arg(guessed);
+    return message;
+}
+
+} // namespace
+
 void TextCommands::startConversion()
 {
     using common::exitHandler;
@@ -23,6 +43,8 @@ void TextCommands::startConversion()
     // The conversion's own input and output files, removed with their folder when it ends.
     std::optional<engine::TempTextFiles> files(std::in_place);
     qint32 result = 0;
+    QByteArray report;
+    bool kept = false;
     // Stays set unless a result reaches the box: the user is told, instead of "Done." over nothing.
     QString failure = QStringLiteral("The text could not be handed to the converter.");
     common::runHandler(
@@ -62,10 +84,13 @@ void TextCommands::startConversion()
                               {
                                   {124,
                                    [&] {
+                                       using Options = common::ConversionOptions;
+                                       const Options options = Options::read(m_settings);
+                                       kept = options.scripts == Options::Scripts::Keep;
                                        result = files->runTransformer(
                                            m_transformerRunner,
-                                           common::ConversionOptions::read(m_settings)
-                                               .transformerArguments());
+                                           options.transformerArguments() +
+                                               common::ConversionReportText::arguments());
                                        failure = engine::describeRunFailure(result,
                                                                             m_transformerRunner,
                                                                             files->inputPath(),
@@ -80,6 +105,7 @@ void TextCommands::startConversion()
                                                   if (result == 0) {
                                                       m_window.Text2->setText(files->readOutput());
                                                       failure.clear();
+                                                      report = m_transformerRunner.standardOutput();
                                                   }
                                               }},
                                              {132, [&] { files->removeOutput(); }},
@@ -90,7 +116,7 @@ void TextCommands::startConversion()
                        {138,
                         [&] {
                             if (failure.isEmpty()) {
-                                m_ui.messageBox(QStringLiteral("Done."));
+                                m_ui.messageBox(doneMessage(report, kept));
                             } else {
                                 m_ui.messageBox(QStringLiteral("The conversion failed.\r\r") +
                                                     failure,

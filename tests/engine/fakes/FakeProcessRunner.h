@@ -79,6 +79,8 @@ public:
 
     QString standardErrorText() const override { return settings().diagnostic; }
 
+    QByteArray standardOutput() const override { return {}; }
+
     std::chrono::milliseconds pollInterval() const override { return std::chrono::milliseconds(0); }
 
     std::unique_ptr<ProcessRunner> another() const override

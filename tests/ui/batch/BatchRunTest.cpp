@@ -188,6 +188,7 @@ private slots:
     void neitherOptionSkipsEveryFile();
     void runLeavesTheListAndNoTransformerBehind();
     void realTransformerWritesAccentFreeCopies();
+    void realTransformersReportWhatHadNoPlainForm();
     void realTransformerSkipsSpecialFilesAndNamesEveryFailure();
     void filesThatAreNotTextAreNeitherConvertedNorWritten();
     void filesFromFoldersKeepTheirPlaceBelowTheOutputFolder();
@@ -258,7 +259,8 @@ void BatchRunTest::optionsChosenInTheWindowReachEveryTransformer()
     h.startRemoving();
     started.sort();
     QCOMPARE(started,
-             (QStringList{first + " --lang=da --eol=keep", second + " --lang=da --eol=keep"}));
+             (QStringList{first + " --lang=da --eol=keep --report",
+                          second + " --lang=da --eol=keep --report"}));
     QVERIFY(h.lastMessage().startsWith("Done."));
 }
 
@@ -866,6 +868,36 @@ void BatchRunTest::realTransformerWritesAccentFreeCopies()
     QCOMPARE(readAll(utf8), QByteArray("Pokemon\r\nOland\r\n"));
     QCOMPARE(readAll(latin1), QByteArray("Garcon\r\n"));
     QCOMPARE(strayFiles(real.files.filePath("in"), {"utf8.txt", "latin1.txt"}), QStringList());
+}
+
+// The files' counts are added up into one sentence; a file whose code page was guessed is named.
+void BatchRunTest::realTransformersReportWhatHadNoPlainForm()
+{
+    using Options = common::ConversionOptions;
+    RealRunHarness real;
+    Options{{}, {}, {}, Options::EightBitText::Detect}.write(real.settings);
+    const QString han = real.files.filePath("in/han.txt");
+    const QString snowman = real.files.filePath("in/snowman.txt");
+    const QString polish = real.files.filePath("in/polish.txt");
+    writeFile(han, "\xE4\xB8\xAD\xE4\xB8\xAD \xE2\x98\x83\n");
+    writeFile(snowman, "\xE2\x98\x83\xE4\xB8\xAD\xE2\x98\x83\xE2\x98\x83\n");
+    // Windows-1250: "Zażółć gęślą jaźń, Łódź i Kraków są w Polsce."
+    writeFile(polish,
+              "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1, \xA3\xF3"
+              "d\x9F i Krak\xF3w "
+              "s\xB9 w Polsce.\n");
+    for (const QString& file : {han, snowman, polish})
+        real.window->fileList().append(file);
+    real.ui.answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(
+        real.ui.messageTexts(),
+        QStringList{"Done.\r\n3 files converted into " + real.files.filePath("out") + ".\r\n" +
+                    QString::fromUtf8("7 characters had no plain form: \u2603 (4), \u4E2D (3)")});
+    QCOMPARE(real.ui.calls().last().arguments.value(2),
+             polish + ": code page guessed as windows-1250");
+    QCOMPARE(readAll(real.files.filePath("out/polish.txt")),
+             QByteArray("Zazolc gesla jazn, Lodz i Krakow sa w Polsce.\r\n"));
 }
 
 // A FIFO would keep the transformer waiting for a writer, and the window with it.

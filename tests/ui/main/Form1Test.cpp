@@ -335,7 +335,8 @@ private slots:
         QCOMPARE(m_ui->calls().last().arguments, chosenArguments);
         QCOMPARE(Options::read(*m_settings), chosen); // cancelled: kept
         m_form->PushButton2->click();
-        QCOMPARE(m_transformer->startedArguments.mid(2), chosenArguments);
+        QCOMPARE(m_transformer->startedArguments.mid(2),
+                 chosenArguments + QStringList{QStringLiteral("--report")});
         QCOMPARE(m_form->Text2->text(), QStringLiteral("text\r\n"));
     }
 
@@ -473,7 +474,7 @@ private slots:
         m_ui->answerMessageBox();
         window.PushButton2->click();
         QCOMPARE(m_transformer->startedInput, QByteArray("line one\r\nline two\r\n\r\n"));
-        QCOMPARE(m_transformer->startedArguments.size(), 2);
+        QCOMPARE(m_transformer->startedArguments.mid(2), QStringList{QStringLiteral("--report")});
         QCOMPARE(window.Text2->text(), QStringLiteral("line one\r\nline two\r\n\r\n"));
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
         QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
@@ -491,6 +492,28 @@ private slots:
                  QStringLiteral("Pokemon becomes Pokemon and Oland becomes Oland\r\n"));
         QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    // The characters that became "?", or were kept, are counted, the most frequent first.
+    void charactersWithoutAPlainFormAreCountedForReal()
+    {
+        using Options = common::ConversionOptions;
+        engine::SystemProcessRunner transformer;
+        Form1& window = formWith(transformer);
+        window.Text1->setText(QString::fromUtf8("\u2603 caf\u00E9 \u4E2D\u4E2D"));
+        m_ui->answerMessageBox().answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(), QStringLiteral("? cafe ??\r\n"));
+
+        Options{{}, Options::Scripts::Keep}.write(*m_settings);
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(), QString::fromUtf8("\u2603 cafe \u4E2D\u4E2D\r\n"));
+        QCOMPARE(
+            m_ui->messageTexts(),
+            (QStringList{QString::fromUtf8("Done.\r\r3 characters had no plain form: \u4E2D (2), "
+                                           "\u2603 (1)"),
+                         QString::fromUtf8("Done.\r\r3 characters had no plain form and were "
+                                           "kept unchanged: \u4E2D (2), \u2603 (1)")}));
     }
 
     void failedTransformerIsReportedWithItsDiagnostic()

@@ -18,9 +18,11 @@
 #include <spawn.h>
 #include <sys/epoll.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -107,13 +109,14 @@ bool empty(int file)
 
 } // namespace
 
-// How every program of a runner starts: input from /dev/null, standard output and error into the
-// runner's memory files, no other descriptor of this process, every signal at its default and none
-// blocked, whatever this process set. Made once per runner, with its files.
+// How every program of a runner starts: input from /dev/null (or a conversation's socket), standard
+// output and error into the runner's memory files (output into the socket), no other descriptor of
+// this process, every signal at its default and none blocked, whatever this process set. Made once
+// per runner, with its files.
 class LinuxProcessRunner::SpawnSettings
 {
 public:
-    SpawnSettings(int nullDevice, int standardOutputFile, int standardErrorFile)
+    SpawnSettings(int standardInput, int standardOutputFile, int standardErrorFile)
     {
         posix_spawn_file_actions_init(&m_files);
         posix_spawnattr_init(&m_attributes);
@@ -122,7 +125,7 @@ public:
         sigset_t none;
         sigemptyset(&none);
         m_ready =
-            posix_spawn_file_actions_adddup2(&m_files, nullDevice, STDIN_FILENO) == 0 &&
+            posix_spawn_file_actions_adddup2(&m_files, standardInput, STDIN_FILENO) == 0 &&
             posix_spawn_file_actions_adddup2(&m_files, standardOutputFile, STDOUT_FILENO) == 0 &&
             posix_spawn_file_actions_adddup2(&m_files, standardErrorFile, STDERR_FILENO) == 0 &&
             posix_spawn_file_actions_addclosefrom_np(&m_files, STDERR_FILENO + 1) == 0 &&
@@ -159,16 +162,21 @@ private:
 LinuxProcessRunner::LinuxProcessRunner(QObject* parent)
     : ProcessRunner(parent)
     , m_endWatch(QSocketNotifier::Read)
+    , m_arrivalWatch(QSocketNotifier::Read)
+    , m_sendWatch(QSocketNotifier::Write)
 {
     connect(&m_endWatch, &QSocketNotifier::activated, this, [this] {
         if (m_processHandle >= 0)
             reap(WNOHANG);
     });
+    connect(&m_arrivalWatch, &QSocketNotifier::activated, this, [this] { readArrived(); });
+    connect(&m_sendWatch, &QSocketNotifier::activated, this, [this] { sendPendingInput(); });
 }
 
 LinuxProcessRunner::~LinuxProcessRunner()
 {
     stop();
+    endConversation();
     if (m_standardErrorFile >= 0)
         ::close(m_standardErrorFile);
     if (m_standardOutputFile >= 0)
@@ -222,7 +230,9 @@ bool LinuxProcessRunner::start(const QString& program,
     if (!givesHandles)
         hearChildEnds();
     pid_t pid = 0;
-    const int error = m_spawnSettings->spawn(pid, encodedPath.constData(), argv.data());
+    const int error = m_conversational
+                          ? spawnConversing(pid, encodedPath.constData(), argv.data())
+                          : m_spawnSettings->spawn(pid, encodedPath.constData(), argv.data());
     if (error != 0) {
         failStart(program, arguments, error);
         return false;
@@ -271,7 +281,124 @@ QByteArray LinuxProcessRunner::standardOutput() const
 
 std::unique_ptr<ProcessRunner> LinuxProcessRunner::another() const
 {
-    return std::make_unique<LinuxProcessRunner>();
+    auto runner = std::make_unique<LinuxProcessRunner>();
+    runner->setConversational(m_conversational);
+    return runner;
+}
+
+void LinuxProcessRunner::setConversational(bool conversational)
+{
+    m_conversational = conversational;
+}
+
+void LinuxProcessRunner::writeInput(const QByteArray& bytes)
+{
+    if (m_conversation < 0 || m_inputEnds)
+        return;
+    m_unsentInput.append(bytes);
+    sendPendingInput();
+}
+
+void LinuxProcessRunner::closeInput()
+{
+    if (m_conversation < 0 || m_inputEnds)
+        return;
+    m_inputEnds = true;
+    sendPendingInput();
+}
+
+QByteArray LinuxProcessRunner::takeOutput()
+{
+    return std::exchange(m_arrived, {});
+}
+
+// Both standard streams on one socket pair: one descriptor to watch, and a write to a program that
+// has gone fails with EPIPE instead of raising SIGPIPE here.
+int LinuxProcessRunner::spawnConversing(pid_t& pid, const char* path, char* const* argv)
+{
+    endConversation();
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return errno;
+    const int mine = aboveStandardDescriptors(ends[0]);
+    const int theirs = aboveStandardDescriptors(ends[1]);
+    int error = mine < 0 || theirs < 0 ? errno : 0;
+    if (error == 0) {
+        const SpawnSettings settings(theirs, theirs, m_standardErrorFile);
+        error = settings.isReady() ? settings.spawn(pid, path, argv) : ENOMEM;
+    }
+    if (theirs >= 0)
+        ::close(theirs);
+    if (error != 0 || ::fcntl(mine, F_SETFL, O_NONBLOCK) != 0) {
+        if (mine >= 0)
+            ::close(mine);
+        return error != 0 ? error : errno;
+    }
+    m_conversation = mine;
+    m_inputEnds = false;
+    m_arrivalWatch.setSocket(mine);
+    m_arrivalWatch.setEnabled(true);
+    m_sendWatch.setSocket(mine);
+    return 0;
+}
+
+void LinuxProcessRunner::readArrived()
+{
+    if (m_conversation < 0)
+        return;
+    const qsizetype before = m_arrived.size();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(m_conversation, buffer, sizeof buffer);
+        if (count > 0) {
+            m_arrived.append(buffer, count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        // The end, or nothing more for now; at the end the watch would fire for ever.
+        if (count == 0 || errno != EAGAIN)
+            m_arrivalWatch.setEnabled(false);
+        break;
+    }
+    if (m_arrived.size() > before)
+        emit outputArrived();
+}
+
+void LinuxProcessRunner::sendPendingInput()
+{
+    qsizetype sent = 0;
+    while (sent < m_unsentInput.size()) {
+        const ssize_t count = ::send(m_conversation,
+                                     m_unsentInput.constData() + sent,
+                                     static_cast<size_t>(m_unsentInput.size() - sent),
+                                     MSG_NOSIGNAL);
+        if (count > 0)
+            sent += count;
+        else if (count < 0 && errno == EINTR)
+            continue;
+        else if (count < 0 && errno == EAGAIN)
+            break;
+        else {
+            // The program no longer reads: what it did not take is dropped.
+            sent = m_unsentInput.size();
+        }
+    }
+    m_unsentInput.remove(0, sent);
+    m_sendWatch.setEnabled(!m_unsentInput.isEmpty());
+    if (m_unsentInput.isEmpty() && m_inputEnds)
+        ::shutdown(m_conversation, SHUT_WR);
+}
+
+void LinuxProcessRunner::endConversation()
+{
+    if (m_conversation < 0)
+        return;
+    m_arrivalWatch.setEnabled(false);
+    m_sendWatch.setEnabled(false);
+    ::close(m_conversation);
+    m_conversation = -1;
+    m_unsentInput.clear();
 }
 
 // Two files in memory per runner, /dev/null for the programs' input, and the settings that start
@@ -364,6 +491,9 @@ bool LinuxProcessRunner::reap(int waitOptions)
         return false;
     // Another part of this process reaped it: its status is lost, and a lost status is no success.
     m_exitStatus = ended > 0 ? exitStatusOf(status) : -1;
+    // What the program wrote before it ended is still to be read; nobody writes any more.
+    readArrived();
+    endConversation();
     const QByteArray standardError =
         contentsOf(m_standardErrorFile, std::numeric_limits<qsizetype>::max());
     m_standardOutput = contentsOf(m_standardOutputFile, kStandardOutputLimit);

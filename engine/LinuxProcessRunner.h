@@ -14,7 +14,9 @@ namespace engine {
 /// connected to /dev/null, its standard output and error to files in memory, which never fill up
 /// and so never hold the program back, and no other descriptor of this process. A process file
 /// descriptor tells when the program ends; where the system gives none, SIGCHLD does
-/// (ChildEndSignal), and each poll asks as well.
+/// (ChildEndSignal), and each poll asks as well. In a conversation, standard input and output are
+/// both one end of a socket pair, whose other end this runner reads as data arrives and writes
+/// without blocking.
 class LinuxProcessRunner : public ProcessRunner
 {
     Q_OBJECT
@@ -39,6 +41,14 @@ public:
 
     std::unique_ptr<ProcessRunner> another() const override;
 
+    void setConversational(bool conversational) override;
+
+    void writeInput(const QByteArray& bytes) override;
+
+    void closeInput() override;
+
+    QByteArray takeOutput() override;
+
 private:
     class SpawnSettings;
 
@@ -48,6 +58,10 @@ private:
     void reapIfEnded();
     void failStart(const QString& program, const QStringList& arguments, int error);
     bool reap(int waitOptions);
+    int spawnConversing(pid_t& pid, const char* path, char* const* argv);
+    void readArrived();
+    void sendPendingInput();
+    void endConversation();
 
     pid_t m_pid = 0;
     int m_nullDevice = -1;
@@ -63,6 +77,14 @@ private:
     int m_startErrorNumber = 0;
     QString m_standardError;
     QByteArray m_standardOutput;
+
+    bool m_conversational = false;
+    int m_conversation = -1; // this runner's end of the running program's socket pair
+    QSocketNotifier m_arrivalWatch;
+    QSocketNotifier m_sendWatch;
+    QByteArray m_unsentInput;
+    bool m_inputEnds = false;
+    QByteArray m_arrived;
 };
 
 } // namespace engine

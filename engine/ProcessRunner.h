@@ -48,6 +48,23 @@ public:
     virtual QByteArray standardOutput() const = 0;
     static constexpr qsizetype kStandardOutputLimit = qsizetype(1) << 20;
 
+    /// Before start(): whether the next programs hold a conversation. In one, their standard input
+    /// is what writeInput() sends, and their standard output arrives as they write it
+    /// (outputArrived(), takeOutput()) instead of being kept for standardOutput(). Off by default:
+    /// input empty, output kept until the end.
+    virtual void setConversational(bool conversational) = 0;
+
+    /// In a conversation: sends `bytes` to the program's standard input, in order, without waiting
+    /// for it to read them. Bytes for a program that has ended are dropped.
+    virtual void writeInput(const QByteArray& bytes) = 0;
+
+    /// In a conversation: the program's input ends once what was written has been sent.
+    virtual void closeInput() = 0;
+
+    /// In a conversation: the standard output that arrived since the last call. After the end,
+    /// what the program wrote last is here too.
+    virtual QByteArray takeOutput() = 0;
+
     /// Time between two polls while waiting; a real program is polled every 100 ms.
     virtual std::chrono::milliseconds pollInterval() const
     {
@@ -60,6 +77,9 @@ public:
 signals:
     /// Emitted once when the started program has ended, so a wait ends without waiting for a poll.
     void finished();
+
+    /// In a conversation: emitted when standard output has arrived for takeOutput().
+    void outputArrived();
 };
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -77,7 +79,8 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     m_startErrorNumber = 0;
     m_program = program;
     m_arguments = arguments;
-    m_process.start(program, arguments, QIODevice::ReadOnly);
+    m_process.start(
+        program, arguments, m_conversational ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     // Waiting for the program's start would hold this thread for the whole start of the new
     // process, so a runnable program file counts as started; a late failure ends the run.
     if (startErrorNumberOf(program) == AppError::InvalidArgument || m_process.waitForStarted(-1)) {
@@ -131,7 +134,32 @@ QByteArray QProcessRunner::standardOutput() const
 
 std::unique_ptr<ProcessRunner> QProcessRunner::another() const
 {
-    return std::make_unique<QProcessRunner>();
+    auto runner = std::make_unique<QProcessRunner>();
+    runner->setConversational(m_conversational);
+    return runner;
+}
+
+void QProcessRunner::setConversational(bool conversational)
+{
+    m_conversational = conversational;
+    // An empty name gives the program a pipe of its own again.
+    m_process.setStandardInputFile(conversational ? QString() : QProcess::nullDevice());
+}
+
+void QProcessRunner::writeInput(const QByteArray& bytes)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.write(bytes);
+}
+
+void QProcessRunner::closeInput()
+{
+    m_process.closeWriteChannel();
+}
+
+QByteArray QProcessRunner::takeOutput()
+{
+    return std::exchange(m_arrived, {});
 }
 
 void QProcessRunner::noteStartFailure()
@@ -143,6 +171,12 @@ void QProcessRunner::noteStartFailure()
 void QProcessRunner::takeStandardOutput()
 {
     const QByteArray bytes = m_process.readAllStandardOutput();
+    if (m_conversational) {
+        m_arrived.append(bytes);
+        if (!bytes.isEmpty())
+            emit outputArrived();
+        return;
+    }
     m_standardOutput.append(bytes.left(kStandardOutputLimit - m_standardOutput.size()));
 }
 

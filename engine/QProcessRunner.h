@@ -7,7 +7,8 @@
 namespace engine {
 
 /// The real ProcessRunner: starts the program with QProcess, its input connected to nothing, its
-/// standard output kept for standardOutput() and its standard error for standardErrorText(). A
+/// standard output kept for standardOutput() and its standard error for standardErrorText(); in a
+/// conversation, input and output are QProcess's pipes. A
 /// program file that exists and may run counts as started at once; if it still fails to start, the
 /// run ends with the start failure's result (startFailureResult) as its exit status.
 class QProcessRunner : public ProcessRunner
@@ -33,6 +34,14 @@ public:
 
     std::unique_ptr<ProcessRunner> another() const override;
 
+    void setConversational(bool conversational) override;
+
+    void writeInput(const QByteArray& bytes) override;
+
+    void closeInput() override;
+
+    QByteArray takeOutput() override;
+
 private:
     void noteStartFailure();
     void takeStandardOutput();
@@ -44,6 +53,8 @@ private:
     int m_startErrorNumber = 0;
     QString m_standardError;
     QByteArray m_standardOutput;
+    bool m_conversational = false;
+    QByteArray m_arrived;
 };
 
 } // namespace engine

@@ -37,18 +37,39 @@ QString describeRunFailure(qint32 status,
                            const QString& output,
                            const QString& shownOutput)
 {
+    return describeRunFailure(
+        status, runner.standardErrorText(), runner.startErrorNumber(), input, output, shownOutput);
+}
+
+QString describeRunFailure(qint32 status,
+                           const QString& standardError,
+                           int startErrorNumber,
+                           const QString& input,
+                           const QString& output,
+                           const QString& shownOutput)
+{
     if (status < 0) {
         return QStringLiteral("The converter could not be started (error %1).")
-            .arg(runner.startErrorNumber());
+            .arg(startErrorNumber);
     }
     if (status == 0) {
         return QStringLiteral("The converter produced no result.");
     }
-    const QString diagnostic = runner.standardErrorText().trimmed();
+    const QString diagnostic = standardError.trimmed();
     return diagnostic.isEmpty()
                ? QStringLiteral("The converter ended with status %1.").arg(status)
                : diagnosticInUsersWords(
                      diagnostic, input, output, shownOutput.isEmpty() ? output : shownOutput);
+}
+
+QString describeRepeatedEnd(qint32 status, const QString& standardError)
+{
+    constexpr qint32 SignalBase = 128;
+    QString seen = status > SignalBase ? QStringLiteral("signal %1").arg(status - SignalBase)
+                                       : QStringLiteral("status %1").arg(status);
+    if (!standardError.trimmed().isEmpty())
+        seen += QStringLiteral(": ") + standardError.trimmed();
+    return QStringLiteral("The converter stopped twice while converting the file (%1).").arg(seen);
 }
 
 } // namespace engine

@@ -18,4 +18,17 @@ QString describeRunFailure(qint32 status,
                            const QString& output,
                            const QString& shownOutput = {});
 
+/// The same from what was seen of the run: its standard error (or a list-mode transformer's
+/// diagnostic for the entry) and, for a start failure, its error number.
+QString describeRunFailure(qint32 status,
+                           const QString& diagnostic,
+                           int startErrorNumber,
+                           const QString& input,
+                           const QString& output,
+                           const QString& shownOutput = {});
+
+/// Why an entry failed that two transformers in list mode were converting when they ended without
+/// answering: what was seen of the second end, its signal or its status and standard error.
+QString describeRepeatedEnd(qint32 status, const QString& standardError);
+
 } // namespace engine

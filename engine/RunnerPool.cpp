@@ -12,6 +12,7 @@ enum WaitEnd
     PollElapsed = 1,
     ProgramEnded = 2,
     Interrupted = 3,
+    OutputArrived = 4,
 };
 
 } // namespace
@@ -26,6 +27,10 @@ RunnerPool::RunnerPool(ProcessRunner& first, int size)
     for (const Slot& slot : m_slots) {
         QObject::connect(
             slot.runner, &ProcessRunner::finished, &m_loop, [this] { m_loop.exit(ProgramEnded); });
+        QObject::connect(slot.runner, &ProcessRunner::outputArrived, &m_loop, [this] {
+            m_outputArrived = true;
+            m_loop.exit(OutputArrived);
+        });
     }
     // Counted even while no wait runs, so a long start or a busy handler still moves time on.
     QObject::connect(&m_tick, &QTimer::timeout, &m_loop, [this] {
@@ -68,14 +73,15 @@ RunnerPool::Wake RunnerPool::wait()
     if (!m_interrupted) {
         // An end seen while events ran outside the wait exits no loop: look before waiting.
         wake.ended = collectEnded();
-        if (wake.ended.empty()) {
+        if (wake.ended.empty() && !m_outputArrived) {
             const int end = m_loop.exec();
             // A later exit of the same pass may have replaced Interrupted: keep the flag.
-            if (end != PollElapsed && end != ProgramEnded)
+            if (end != PollElapsed && end != ProgramEnded && end != OutputArrived)
                 m_interrupted = true;
             wake.ended = collectEnded();
         }
     }
+    m_outputArrived = false;
     wake.interrupted = m_interrupted;
     return wake;
 }

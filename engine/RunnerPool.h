@@ -27,6 +27,11 @@ public:
     /// True while no started program is waited for.
     bool isIdle() const;
 
+    /// True while the slot's program has been started and not seen to end.
+    bool isBusy(int slot) const { return m_slots[slot].busy; }
+
+    int size() const { return static_cast<int>(m_slots.size()); }
+
     ProcessRunner& runner(int slot) { return *m_slots[slot].runner; }
 
     /// Starts `program` in the free `slot`. False when it could not be started; the slot's runner
@@ -39,8 +44,9 @@ public:
         bool interrupted = false;
     };
 
-    /// Handles events until a started program ends, a poll interval passes, interrupt() is called
-    /// or the application quits. Once interrupted, every later wait returns at once.
+    /// Handles events until a started program ends, one in a conversation has written output, a
+    /// poll interval passes, interrupt() is called or the application quits. Once interrupted,
+    /// every later wait returns at once.
     Wake wait();
 
     /// Ends the current or the next wait at once (the window is closing).
@@ -69,6 +75,7 @@ private:
     QTimer m_tick;
     int m_polls = 0;
     bool m_interrupted = false;
+    bool m_outputArrived = false; // since the last wait, perhaps while no wait ran
 };
 
 } // namespace engine

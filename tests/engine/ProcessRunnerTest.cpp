@@ -3,6 +3,7 @@
 #include "engine/RunnerPool.h"
 #include "engine/SystemProcessRunner.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -195,6 +196,44 @@ TYPED_TEST(RealRunner, TheProgramReadsNoInput)
 {
     TypeParam runner;
     EXPECT_EQ(runShell(runner, QStringLiteral("if read line; then exit 1; fi")), 0);
+}
+
+// In a conversation the program answers each line as it comes: the second line is written only
+// once the first one's answer has arrived, through a pool's wait as the batch window waits.
+TYPED_TEST(RealRunner, AConversationAnswersEachLineAsItArrives)
+{
+    DailyPolled<TypeParam> first;
+    first.setConversational(true);
+    engine::RunnerPool pool(first, 1);
+    ASSERT_TRUE(pool.start(0, QStringLiteral("/bin/cat"), {}, 0));
+    QByteArray heard;
+    const auto waitFor = [&](const QByteArray& expected) {
+        while (heard != expected && !pool.isIdle() && !pool.wait().interrupted)
+            heard += pool.runner(0).takeOutput();
+    };
+    pool.runner(0).writeInput("first\n");
+    waitFor("first\n");
+    EXPECT_EQ(heard, "first\n");
+    pool.runner(0).writeInput("second\n");
+    pool.runner(0).closeInput();
+    while (!pool.isIdle())
+        pool.wait();
+    heard += pool.runner(0).takeOutput();
+    EXPECT_EQ(heard, "first\nsecond\n");
+    EXPECT_EQ(pool.runner(0).exitStatus(), 0);
+}
+
+// Input for a program that reads none and ends is dropped: the writer is neither held nor ended.
+TYPED_TEST(RealRunner, AConversationWithAProgramThatReadsNothingEnds)
+{
+    TypeParam runner;
+    runner.setConversational(true);
+    ASSERT_TRUE(runner.start(Shell, {QStringLiteral("-c"), QStringLiteral("exit 5")}, 0));
+    runner.writeInput(QByteArray(1 << 20, 'x'));
+    runner.closeInput();
+    while (runner.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(runner.exitStatus(), 5);
 }
 
 // A windowed program ignores and blocks signals of its own; the programs it starts must not

@@ -14,6 +14,7 @@
 #include "engine/EmbeddedTransformer.h"
 #include "engine/ProgressBar.h"
 #include "engine/RunAndWait.h"
+#include "engine/RunFailure.h"
 #include "engine/RunnerPool.h"
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
@@ -32,6 +34,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <utility>
 
 namespace batchwin {
 
@@ -258,20 +262,24 @@ bool BatchRun::settleClashes(batch::ResultPlan& plan)
     return choice == 0 || choice == 1;
 }
 
-// Keeps every runner busy with the next entries in list order, until all have been converted or
-// the run is stopped (false). An entry that reads or writes a file of a running one waits for it,
-// and the entries after it wait too, so such entries run in list order.
+// Keeps every transformer busy with the next entries in list order, until all have been answered
+// or the run is stopped (false).
 bool BatchRun::convertAll(const common::HandlerRunner& run,
                           const batch::ResultPlan& plan,
                           int fileCount)
 {
+    m_runner.setConversational(true);
     engine::RunnerPool pool(m_runner, m_runsAtOnce);
     m_pool = &pool;
-    m_slots.assign(m_runsAtOnce, std::nullopt);
+    m_transformers.clear();
+    m_transformers.resize(pool.size());
+    m_givenAgain.clear();
     m_caption.clear();
     const auto endOfFiles = qScopeGuard([this] {
         m_pool = nullptr;
-        m_slots.clear();
+        m_transformers.clear();
+        m_givenAgain.clear();
+        m_runner.setConversational(false);
     });
     if (m_stopRequested)
         pool.interrupt();
@@ -279,30 +287,106 @@ bool BatchRun::convertAll(const common::HandlerRunner& run,
     const std::vector<batch::PlannedResult>& entries = plan.entries();
     std::size_t next = 0;
     for (;;) {
-        for (int slot = pool.freeSlot();
-             slot >= 0 && !pool.isInterrupted() && next < entries.size();
-             slot = pool.freeSlot()) {
-            EntryConversion entry(entries[next]);
-            if (sharesFileWithRunning(entry))
-                break;
-            ++next;
-            startEntry(run, slot, std::move(entry), fileCount);
-        }
-        if (pool.isIdle() && next >= entries.size()) {
+        giveEntries(run, entries, next, fileCount);
+        if (next >= entries.size() && everyEntryAnswered()) {
+            endTransformers();
             // Painted before the run clears the bar for its closing message.
             m_parts.progressBar.setValue(100);
             common::handlePendingEvents();
             return true;
         }
         const engine::RunnerPool::Wake wake = pool.wait();
+        for (int slot = 0; slot < pool.size(); ++slot)
+            readAnswers(run, slot, fileCount);
         for (const int slot : wake.ended)
-            finishEntry(run, slot, pool.runner(slot).exitStatus(), fileCount);
+            transformerEnded(run, slot, fileCount);
         if (wake.interrupted) {
-            for (const int slot : pool.stopAll())
-                m_slots[slot]->entry.discard();
+            pool.stopAll();
+            for (Transformer& transformer : m_transformers) {
+                for (Running& running : transformer.given)
+                    running.entry.discard();
+            }
             return false;
         }
         showWaitFeedback(fileCount);
+    }
+}
+
+// Gives entries in list order, entries given again first, as long as a transformer may take the
+// next one; an entry that waits holds back the ones after it.
+void BatchRun::giveEntries(const common::HandlerRunner& run,
+                           const std::vector<batch::PlannedResult>& entries,
+                           std::size_t& next,
+                           int fileCount)
+{
+    while (!m_pool->isInterrupted()) {
+        const bool again = !m_givenAgain.empty();
+        if (!again && next >= entries.size())
+            return;
+        Running running = again ? m_givenAgain.front() : Running{EntryConversion(entries[next])};
+        const int slot = transformerFor(running.entry);
+        if (slot < 0)
+            return;
+        if (again)
+            m_givenAgain.pop_front();
+        else
+            ++next;
+        giveEntry(run, slot, std::move(running), fileCount);
+    }
+}
+
+// The transformer to give the entry to, or -1 while it must wait. An entry that shares a file
+// with entries given to one transformer goes to that one, behind them; one that shares files with
+// two waits. Otherwise the least busy transformer takes it, while a few small files or one
+// larger one wait there, so a large file never holds up many others.
+int BatchRun::transformerFor(const EntryConversion& entry) const
+{
+    constexpr std::size_t MostGiven = 16;
+    constexpr qint64 MostBytesBehind = 1 << 20;
+    const auto hasRoom = [&](const Transformer& transformer) {
+        return transformer.given.empty() ||
+               (transformer.given.size() < MostGiven &&
+                transformer.givenBytes + entry.inputSize() <= MostBytesBehind);
+    };
+    int sharing = -1;
+    for (int slot = 0; slot < static_cast<int>(m_transformers.size()); ++slot) {
+        const std::deque<Running>& given = m_transformers[slot].given;
+        const bool shares = std::any_of(given.begin(), given.end(), [&](const Running& running) {
+            return running.entry.sharesFileWith(entry);
+        });
+        if (shares && sharing >= 0)
+            return -1;
+        if (shares)
+            sharing = slot;
+    }
+    if (sharing >= 0)
+        return hasRoom(m_transformers[sharing]) ? sharing : -1;
+    int best = -1;
+    for (int slot = 0; slot < static_cast<int>(m_transformers.size()); ++slot) {
+        const Transformer& transformer = m_transformers[slot];
+        if (hasRoom(transformer) &&
+            (best < 0 || transformer.given.size() < m_transformers[best].given.size()))
+            best = slot;
+    }
+    return best;
+}
+
+bool BatchRun::everyEntryAnswered() const
+{
+    return m_givenAgain.empty() &&
+           std::all_of(m_transformers.begin(), m_transformers.end(), [](const Transformer& t) {
+               return t.given.empty();
+           });
+}
+
+// Every transformer has answered for all it was given: their input ends, and so do they.
+void BatchRun::endTransformers()
+{
+    for (int slot = 0; slot < m_pool->size(); ++slot) {
+        if (m_pool->isBusy(slot))
+            m_pool->runner(slot).closeInput();
+    }
+    while (!m_pool->isIdle() && !m_pool->wait().interrupted) {
     }
 }
 
@@ -339,22 +423,12 @@ QString BatchRun::resultPathOf(const common::HandlerRunner& run, int position, Q
     return result;
 }
 
-bool BatchRun::sharesFileWithRunning(const EntryConversion& entry) const
-{
-    return std::any_of(m_slots.begin(), m_slots.end(), [&](const std::optional<Running>& running) {
-        return running && running->entry.sharesFileWith(entry);
-    });
-}
-
-void BatchRun::startEntry(const common::HandlerRunner& run,
-                          int slot,
-                          EntryConversion entry,
-                          int fileCount)
+void BatchRun::giveEntry(const common::HandlerRunner& run, int slot, Running running, int fileCount)
 {
     // Entries start in list order: one that starts alone is the oldest running, which the bar
     // names.
-    const bool alone = std::none_of(
-        m_slots.begin(), m_slots.end(), [](const auto& running) { return running.has_value(); });
+    const bool alone = everyEntryAnswered();
+    EntryConversion& entry = running.entry;
     run({
         {118,
          [&] {
@@ -367,16 +441,30 @@ void BatchRun::startEntry(const common::HandlerRunner& run,
          [&] {
              QString failure;
              try {
-                 if (m_pool->start(slot,
-                                   m_program,
-                                   entry.transformerArguments() + m_optionArguments,
-                                   HiddenWindow)) {
-                     m_slots[slot] = Running{std::move(entry), m_pool->polls()};
+                 const QStringList paths = entry.transformerArguments();
+                 Transformer& transformer = m_transformers[slot];
+                 if (!m_pool->isBusy(slot)) {
+                     transformer.answers = engine::ListResultReader();
+                     if (!m_pool->start(slot,
+                                        m_program,
+                                        QStringList{QStringLiteral("--list")} + m_optionArguments,
+                                        HiddenWindow)) {
+                         const engine::ProcessRunner& runner = m_pool->runner(slot);
+                         failure =
+                             entry.finish(engine::startFailureResult(runner.startErrorNumber()),
+                                          runner.standardErrorText(),
+                                          runner.startErrorNumber());
+                     }
+                 }
+                 if (failure.isEmpty()) {
+                     m_pool->runner(slot).writeInput(QFile::encodeName(paths.at(0)) + '\0' +
+                                                     QFile::encodeName(paths.at(1)) + '\0');
+                     if (transformer.given.empty())
+                         running.startPoll = m_pool->polls();
+                     transformer.givenBytes += entry.inputSize();
+                     transformer.given.push_back(std::move(running));
                      return;
                  }
-                 const engine::ProcessRunner& runner = m_pool->runner(slot);
-                 failure =
-                     entry.finish(engine::startFailureResult(runner.startErrorNumber()), runner);
              } catch (const common::AppError& error) {
                  failure = error.description();
              }
@@ -386,23 +474,81 @@ void BatchRun::startEntry(const common::HandlerRunner& run,
     });
 }
 
-void BatchRun::finishEntry(const common::HandlerRunner& run, int slot, qint32 status, int fileCount)
+// What the slot's transformer said since the last look: each answered entry is finished. A
+// transformer that breaks the form of its answers is stopped, as one that ended.
+void BatchRun::readAnswers(const common::HandlerRunner& run, int slot, int fileCount)
 {
-    Running running = std::move(*m_slots[slot]);
-    m_slots[slot].reset();
+    const QByteArray arrived = m_pool->runner(slot).takeOutput();
+    if (arrived.isEmpty())
+        return;
+    Transformer& transformer = m_transformers[slot];
+    std::vector<engine::ListEntryResult> answered;
+    bool wellFormed = transformer.answers.read(arrived, answered);
+    for (const engine::ListEntryResult& answer : answered) {
+        if (transformer.given.empty()) {
+            wellFormed = false;
+            break;
+        }
+        Running running = std::move(transformer.given.front());
+        transformer.given.pop_front();
+        transformer.givenBytes -= running.entry.inputSize();
+        if (!transformer.given.empty())
+            transformer.given.front().startPoll = m_pool->polls();
+        finishEntry(run, std::move(running), answer, fileCount);
+    }
+    if (!wellFormed)
+        m_pool->runner(slot).stop();
+}
+
+void BatchRun::finishEntry(const common::HandlerRunner& run,
+                           Running running,
+                           const engine::ListEntryResult& answer,
+                           int fileCount)
+{
     run({{136, [&] {
-              const QString failure = running.entry.finish(status, m_pool->runner(slot));
+              const QString failure = running.entry.finish(answer.status, answer.diagnostic);
               if (running.entry.movedOriginalToTrash())
                   ++m_trashed;
               if (failure.isEmpty()) {
                   ++m_converted;
-                  noteReport(running.entry.position(),
-                             running.entry.input(),
-                             m_pool->runner(slot).standardOutput());
+                  noteReport(running.entry.position(), running.entry.input(), answer.report);
               } else
                   noteFailure(running.entry.position(), running.entry.input(), failure);
           }}});
     countFinished(fileCount);
+}
+
+// The slot's transformer ended with entries it had not answered. The one it was converting may be
+// what ended it: given once more, and failed when a second transformer ends on it. The others are
+// given again as they were. None leaves a result behind.
+void BatchRun::transformerEnded(const common::HandlerRunner& run, int slot, int fileCount)
+{
+    Transformer& transformer = m_transformers[slot];
+    if (transformer.given.empty())
+        return;
+    std::deque<Running> unanswered = std::exchange(transformer.given, {});
+    transformer.givenBytes = 0;
+    for (Running& running : unanswered)
+        running.entry.discard();
+    Running& converting = unanswered.front();
+    if (++converting.transformerEnds >= 2) {
+        const engine::ProcessRunner& runner = m_pool->runner(slot);
+        run({{136, [&] {
+                  noteFailure(
+                      converting.entry.position(),
+                      converting.entry.input(),
+                      engine::describeRepeatedEnd(runner.exitStatus(), runner.standardErrorText()));
+              }}});
+        countFinished(fileCount);
+        unanswered.pop_front();
+    }
+    m_givenAgain.insert(m_givenAgain.end(),
+                        std::make_move_iterator(unanswered.begin()),
+                        std::make_move_iterator(unanswered.end()));
+    std::stable_sort(
+        m_givenAgain.begin(), m_givenAgain.end(), [](const Running& a, const Running& b) {
+            return a.entry.position() < b.entry.position();
+        });
 }
 
 void BatchRun::countFinished(int fileCount)
@@ -416,9 +562,12 @@ void BatchRun::countFinished(int fileCount)
 void BatchRun::showWaitFeedback(int fileCount)
 {
     const Running* oldest = nullptr;
-    for (const std::optional<Running>& running : m_slots) {
-        if (running && (!oldest || running->entry.position() < oldest->entry.position()))
-            oldest = &*running;
+    for (const Transformer& transformer : m_transformers) {
+        if (transformer.given.empty())
+            continue;
+        const Running& running = transformer.given.front();
+        if (!oldest || running.entry.position() < oldest->entry.position())
+            oldest = &running;
     }
     const int polls = oldest ? m_pool->polls() - oldest->startPoll : 0;
     if (oldest)

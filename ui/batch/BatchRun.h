@@ -3,13 +3,14 @@
 #include "batch/ResultPlan.h"
 #include "common/BusyFlag.h"
 #include "common/ConversionReportText.h"
+#include "engine/ListResults.h"
 #include "ui/batch/EntryConversion.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <map>
-#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -33,8 +34,9 @@ class FileList;
 class OutputLocation;
 
 // "Start Removing": converts every listed file into a file of the same name in the chosen folder or
-// beside the original. Several transformers run at once; entries that read or write one file run
-// one after the other in list order, so the outcome is that of converting the list in order.
+// beside the original. Several transformers in list mode run at once, one per core, each given a
+// few entries at a time; entries that read or write one file run one after the other in list
+// order, so the outcome is that of converting the list in order.
 // Before anything is written the run settles what it would replace: originals in the chosen
 // folder, and results that clash with each other or with files already there.
 class BatchRun
@@ -73,7 +75,17 @@ private:
     struct Running
     {
         EntryConversion entry;
-        int startPoll;
+        int startPoll = 0;       // when it began to run: the wait count is its own
+        int transformerEnds = 0; // transformers that ended while converting it
+    };
+
+    // One transformer in list mode: the entries given to it and not answered yet, in the order
+    // given; the first one is running.
+    struct Transformer
+    {
+        std::deque<Running> given;
+        qint64 givenBytes = 0;
+        engine::ListResultReader answers;
     };
 
     batch::ResultPlan planEntries(const common::HandlerRunner& run, int fileCount);
@@ -81,10 +93,20 @@ private:
     bool settleClashes(batch::ResultPlan& plan);
     bool convertAll(const common::HandlerRunner& run, const batch::ResultPlan& plan, int fileCount);
     QString resultPathOf(const common::HandlerRunner& run, int position, QString& input);
-    bool sharesFileWithRunning(const EntryConversion& entry) const;
-    void
-    startEntry(const common::HandlerRunner& run, int slot, EntryConversion entry, int fileCount);
-    void finishEntry(const common::HandlerRunner& run, int slot, qint32 status, int fileCount);
+    void giveEntries(const common::HandlerRunner& run,
+                     const std::vector<batch::PlannedResult>& entries,
+                     std::size_t& next,
+                     int fileCount);
+    int transformerFor(const EntryConversion& entry) const;
+    void giveEntry(const common::HandlerRunner& run, int slot, Running running, int fileCount);
+    void readAnswers(const common::HandlerRunner& run, int slot, int fileCount);
+    void finishEntry(const common::HandlerRunner& run,
+                     Running running,
+                     const engine::ListEntryResult& answer,
+                     int fileCount);
+    void transformerEnded(const common::HandlerRunner& run, int slot, int fileCount);
+    bool everyEntryAnswered() const;
+    void endTransformers();
     void countFinished(int fileCount);
     void showWaitFeedback(int fileCount);
     bool isConvertible(int position, const QString& input);
@@ -111,10 +133,11 @@ private:
     bool m_stopRequested = false;
     bool m_silent = false;
 
-    // While files are converted: the pool, the entry in each of its slots, the finished count and
-    // the caption of the entry started last.
+    // While files are converted: the pool, the transformer in each of its slots, the entries to
+    // give again (in list order), the finished count and the caption of the entry started last.
     engine::RunnerPool* m_pool = nullptr;
-    std::vector<std::optional<Running>> m_slots;
+    std::vector<Transformer> m_transformers;
+    std::deque<Running> m_givenAgain;
     int m_finished = 0;
     QString m_caption;
 };

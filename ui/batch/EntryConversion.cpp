@@ -33,12 +33,18 @@ QStringList EntryConversion::transformerArguments()
     return {m_planned.input, m_converted};
 }
 
-QString EntryConversion::finish(qint32 status, const engine::ProcessRunner& runner)
+qint64 EntryConversion::inputSize() const
+{
+    return QFileInfo(m_planned.input).size();
+}
+
+QString EntryConversion::finish(qint32 status, const QString& diagnostic, int startErrorNumber)
 {
     if (status != 0) {
+        const QString failure = engine::describeRunFailure(
+            status, diagnostic, startErrorNumber, m_planned.input, m_converted, m_planned.result);
         removeConverted();
-        return engine::describeRunFailure(
-            status, runner, m_planned.input, m_converted, m_planned.result);
+        return failure;
     }
     if (!common::FileExists(m_converted))
         return QStringLiteral("no result was written to ") + m_planned.result;
@@ -80,6 +86,7 @@ void EntryConversion::removeConverted()
 {
     if (!m_converted.isEmpty())
         common::RemoveFile(m_converted);
+    m_converted.clear();
 }
 
 } // namespace batchwin

@@ -5,10 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace engine {
-class ProcessRunner;
-} // namespace engine
-
 namespace batchwin {
 
 // One list entry's conversion by the transformer. The transformer writes a temporary file in the
@@ -31,15 +27,19 @@ public:
     // file first, and raises common::AppError when that fails.
     QStringList transformerArguments();
 
-    // Once the transformer has ended with `status` (a start failure's result when it could not
-    // start): puts the result in place. Returns why the entry could not be converted, or an empty
-    // text.
-    QString finish(qint32 status, const engine::ProcessRunner& runner);
+    // The input's size, for how much work waits behind this entry.
+    qint64 inputSize() const;
+
+    // Once the transformer has answered `status` and `diagnostic` for the entry (a start failure's
+    // result when it could not start): puts the result in place. Returns why the entry could not
+    // be converted, or an empty text.
+    QString finish(qint32 status, const QString& diagnostic, int startErrorNumber = 0);
 
     // True once the original that the result replaced is in the trash.
     bool movedOriginalToTrash() const { return m_trashed; }
 
-    // The transformer was stopped half-way: removes the incomplete result it leaves.
+    // The transformer was stopped or ended half-way: removes the incomplete result it leaves; the
+    // entry may be given to a transformer again.
     void discard();
 
 private:

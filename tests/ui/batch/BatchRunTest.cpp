@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -194,6 +196,8 @@ private slots:
     void filesFromFoldersKeepTheirPlaceBelowTheOutputFolder();
     void realTransformersNeverWriteOneResultTogether();
     void stopInTheMiddleOfManyFilesLeavesOnlyWholeResults();
+    void anEntryThatEndsTwoTransformersFailsAlone();
+    void aTransformerKilledMidListLeavesTheRestToAnother();
 };
 
 void BatchRunTest::emptyListChangesNothing()
@@ -1022,30 +1026,45 @@ QStringList childProcesses()
     return children;
 }
 
-// Stopped part-way through 2,000 files: each result is whole or absent, no temporary file and no
+// Accented lines and their converted form, for files of the real transformer's runs.
+const QByteArray accented = QByteArray("caf\xC3\xA9 cr\xC3\xA8me\n").repeated(200);
+const QByteArray plain = QByteArray("cafe creme\r\n").repeated(200);
+
+// Lists `count` accented files "in/<i>.txt" in the window.
+void listAccentedFiles(RealRunHarness& real, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString path = real.files.filePath(QString("in/%1.txt").arg(i));
+        writeFile(path, accented);
+        real.window->fileList().append(path);
+    }
+}
+
+// Calls `act` once, as soon as the progress bar reaches `percent`.
+void onceTheBarReaches(RealRunHarness& real, QTimer& watch, int percent, std::function<void()> act)
+{
+    auto* bar = real.window->findChild<batchwin::ProgressBarControl*>("ProgressBar1");
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&watch, bar, percent, act] {
+        if (bar->value() >= percent) {
+            watch.stop();
+            act();
+        }
+    });
+    watch.start();
+}
+
+// Stopped part-way through 20,000 files: each result is whole or absent, no temporary file and no
 // transformer is left, every original is as it was.
 void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
 {
     RealRunHarness real;
     const QString out = real.out();
-    constexpr int FileCount = 2000;
-    const QByteArray original = QByteArray("caf\xC3\xA9 cr\xC3\xA8me\n").repeated(200);
-    const QByteArray converted = QByteArray("cafe creme\r\n").repeated(200);
-    for (int i = 0; i < FileCount; ++i) {
-        const QString path = real.files.filePath(QString("in/%1.txt").arg(i));
-        writeFile(path, original);
-        real.window->fileList().append(path);
-    }
-    // Stops once a tenth of the results are there, whatever the machine's speed.
+    constexpr int FileCount = 20000;
+    listAccentedFiles(real, FileCount);
     QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QDir(out).entryList(QDir::Files).size() >= FileCount / 10) {
-            watch.stop();
-            real.window->findChild<QPushButton*>("PushButton2")->click();
-        }
-    });
-    watch.start();
+    onceTheBarReaches(
+        real, watch, 10, [&] { real.window->findChild<QPushButton*>("PushButton2")->click(); });
     real.ui.answerMessageBox();
     real.window->findChild<QPushButton*>("PushButton2")->click();
     const QString message = real.ui.messageTexts().last();
@@ -1056,10 +1075,63 @@ void BatchRunTest::stopInTheMiddleOfManyFilesLeavesOnlyWholeResults()
     QVERIFY(results.size() < FileCount);
     for (const QString& name : results) {
         QVERIFY2(!name.startsWith('.'), qPrintable(name));
-        QCOMPARE(readAll(out + "/" + name), converted);
+        QCOMPARE(readAll(out + "/" + name), plain);
     }
-    for (int i = 0; i < FileCount; i += 97)
-        QCOMPARE(readAll(real.files.filePath(QString("in/%1.txt").arg(i))), original);
+    for (int i = 0; i < FileCount; i += 997)
+        QCOMPARE(readAll(real.files.filePath(QString("in/%1.txt").arg(i))), accented);
+    QCOMPARE(childProcesses(), QStringList());
+}
+
+// A file that ends every transformer given it fails with what was seen; it is given to a second
+// one only, and the files behind it convert.
+void BatchRunTest::anEntryThatEndsTwoTransformersFailsAlone()
+{
+    RunHarness h;
+    h.window->batchRun().setRunsAtOnce(2);
+    QStringList inputs;
+    for (const QString& name : QStringList{"a.txt", "fatal.txt", "c.txt", "d.txt"})
+        inputs.append(h.addFile("in/" + name, name.toUtf8()));
+    QStringList converting;
+    h.runner.onStart = [&](const QString&, const QStringList& arguments) {
+        converting.append(QFileInfo(arguments.at(0)).fileName());
+        h.runner.status = arguments.at(0).endsWith("fatal.txt") ? 128 + 9 : 0;
+        if (h.runner.status == 0)
+            convertToUpperCase({}, arguments);
+    };
+    h.startRemoving();
+    QCOMPARE(converting.count("fatal.txt"), 2);
+    QCOMPARE(h.lastMessage(),
+             h.converted(3) + "\r\n1 of 4 files could not be converted:\r\n" + inputs.at(1) +
+                 ": The converter stopped twice while converting the file (signal 9).");
+    for (const QString& name : QStringList{"a.txt", "c.txt", "d.txt"})
+        QCOMPARE(readAll(h.outputFolder() + "/" + name), name.toUpper().toUtf8());
+    QCOMPARE(strayFiles(h.outputFolder(), {"a.txt", "c.txt", "d.txt"}), QStringList());
+}
+
+// One of the real transformers is killed while it converts: it leaves no result half-written, and
+// every file it had been given is converted by another.
+void BatchRunTest::aTransformerKilledMidListLeavesTheRestToAnother()
+{
+    RealRunHarness real;
+    constexpr int FileCount = 600;
+    listAccentedFiles(real, FileCount);
+    real.window->batchRun().setRunsAtOnce(2);
+    QTimer watch;
+    int killed = 0;
+    onceTheBarReaches(real, watch, 20, [&] {
+        const QStringList children = childProcesses();
+        if (!children.isEmpty() && ::kill(children.first().toInt(), SIGKILL) == 0)
+            ++killed;
+    });
+    real.ui.answerMessageBox();
+    real.window->findChild<QPushButton*>("PushButton2")->click();
+    QCOMPARE(killed, 1);
+    QCOMPARE(real.ui.messageTexts().last(),
+             QString("Done.\r\n%1 files converted into %2.").arg(FileCount).arg(real.out()));
+    const QStringList results = QDir(real.out()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(results.size(), FileCount);
+    for (const QString& name : results)
+        QCOMPARE(readAll(real.out() + "/" + name), plain);
     QCOMPARE(childProcesses(), QStringList());
 }
 

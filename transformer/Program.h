@@ -12,6 +12,12 @@ inline constexpr const char* kProgramName = "DavadovuDiDuzid";
 // success, 1 after writing a one-line diagnostic to standard error, 2 for an option with a wrong
 // value (named on standard error, nothing converted), 3 under --strict when a "?" was written or
 // the code page guessed.
+//
+// DavadovuDiDuzid --list [option…] takes the same options (a wrong value ends it alike, before
+// anything is read), then converts each entry that standard input lists, "<input>\0<output>\0",
+// as the two-argument form would convert that pair, and tells each entry's status, diagnostic and
+// report on a numbered line of standard output as soon as it is done (transformer/ListMode.h);
+// the batch window feeds it. Its own exit status is 0 at the end of a whole list.
 int runProgram(int argc, const char* const* argv);
 
 } // namespace transformer

@@ -94,6 +94,19 @@ ProgramRun runProgram(const std::filesystem::path& program,
     return runAs(program, folder, arguments, std::nullopt, streams);
 }
 
+ProgramRun runProgramReading(const std::filesystem::path& program,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& input)
+{
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    Streams streams;
+    streams.input = fd;
+    ProgramRun result = runAs(program, folder, arguments, std::nullopt, streams);
+    ::close(fd);
+    return result;
+}
+
 std::optional<ProgramRun> runBoundByPermissions(const std::filesystem::path& program,
                                                 const std::filesystem::path& folder,
                                                 const std::vector<std::string>& arguments)

@@ -19,6 +19,12 @@ ProgramRun runProgram(const std::filesystem::path& program,
                       const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments);
 
+// As runProgram, with standard input read from the file input.
+ProgramRun runProgramReading(const std::filesystem::path& program,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& input);
+
 // As runProgram, as a user whom file permissions bind (root is not); no value when this process
 // cannot run anything as such a user.
 std::optional<ProgramRun> runBoundByPermissions(const std::filesystem::path& program,

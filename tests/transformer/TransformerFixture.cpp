@@ -62,6 +62,16 @@ ProgramRun TransformerProgram::run(const std::vector<std::string>& arguments) co
     return runProgram(kTransformer, m_dir, arguments);
 }
 
+ProgramRun TransformerProgram::runReading(const std::vector<std::string>& arguments,
+                                          const std::string& input) const
+{
+    const std::filesystem::path file = m_dir / ".stdin";
+    testfiles::writeFile(file, input);
+    ProgramRun result = runProgramReading(kTransformer, m_dir, arguments, file);
+    std::filesystem::remove(file);
+    return result;
+}
+
 #ifndef _WIN32
 ProgramRun TransformerProgram::run(const std::vector<std::string>& arguments,
                                    const Streams& streams) const

@@ -18,6 +18,9 @@ protected:
     // The file of that name (UTF-8) in the test folder.
     std::filesystem::path path(const std::string& name) const;
     ProgramRun run(const std::vector<std::string>& arguments) const;
+    // With these bytes as standard input.
+    ProgramRun runReading(const std::vector<std::string>& arguments,
+                          const std::string& input) const;
 #ifndef _WIN32
     ProgramRun run(const std::vector<std::string>& arguments, const Streams& streams) const;
 #endif

@@ -51,11 +51,11 @@ bool readOnlyFilesBind(const std::filesystem::path& folder)
     return binds;
 }
 
-} // namespace
-
-ProgramRun runProgram(const std::filesystem::path& program,
-                      const std::filesystem::path& folder,
-                      const std::vector<std::string>& arguments)
+// Runs program with input (or none) as its standard input.
+ProgramRun runWithInput(const std::filesystem::path& program,
+                        const std::filesystem::path& folder,
+                        const std::vector<std::string>& arguments,
+                        HANDLE input)
 {
     std::wstring commandLine = quotedArgument(program.native());
     for (const std::string& argument : arguments)
@@ -65,6 +65,7 @@ ProgramRun runProgram(const std::filesystem::path& program,
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
     startup.hStdOutput = createCapture(outPath);
     startup.hStdError = createCapture(errPath);
     PROCESS_INFORMATION process{};
@@ -93,6 +94,33 @@ ProgramRun runProgram(const std::filesystem::path& program,
     result.err = testfiles::readFile(errPath);
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
+    return result;
+}
+
+} // namespace
+
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& arguments)
+{
+    return runWithInput(program, folder, arguments, nullptr);
+}
+
+ProgramRun runProgramReading(const std::filesystem::path& program,
+                             const std::filesystem::path& folder,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& input)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    const HANDLE file = CreateFileW(input.c_str(),
+                                    GENERIC_READ,
+                                    FILE_SHARE_READ,
+                                    &inherited,
+                                    OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    ProgramRun result = runWithInput(program, folder, arguments, file);
+    CloseHandle(file);
     return result;
 }
 

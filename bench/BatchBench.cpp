@@ -1,10 +1,11 @@
-// BatchBench: the batch window headless.
+// BatchBench: the batch window, on whatever display QT_QPA_PLATFORM names (bench/batch.sh gives it
+// a real X display with a window manager; offscreen when run alone).
 //  1. "Start Removing" over 2,000 small generated files (files per second), alternated in one run
-//     with a plain loop that spawns the same deployed transformer on the same files one after the
-//     other and with one such loop per core side by side (the machine's ceiling), with the
-//     window's own processor time per file; then where a file's time goes.
-//  2. 20,000 files through the window: rate, peak memory and the longest time the event loop was
-//     kept from running during the run.
+//     with `cp -r` of the same folder, with a plain loop that spawns the same deployed transformer
+//     on the same files one after the other and with one such loop per core side by side, with
+//     the window's own processor time per file; then where a file's time goes.
+//  2. 20,000 and then 100,000 files through the window: rate, peak memory and the longest time the
+//     event loop was kept from running during the run.
 //  3. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
 //     them (events handled between folders), then read back entry by entry as a run reads them.
 #include "bench/SmallTextFiles.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -154,6 +156,15 @@ void writeOnlyLoop(const QStringList& inputs, const QString& out)
     }
 }
 
+// What copying the folder costs the disk and the file system: the floor of any batch.
+void copyFolder(const QString& folder, const QString& out)
+{
+    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), folder, out}) != 0) {
+        std::fprintf(stderr, "cp -r %s failed\n", qPrintable(folder));
+        std::exit(1);
+    }
+}
+
 struct Batch
 {
     UnattendedUi ui;
@@ -191,12 +202,16 @@ void throughput(const QString& work, int count)
     engine::deployTransformer(engine::embeddedTransformer());
     const QString program = engine::deployedTransformerPath();
     // Alternate the loops and keep each one's best round: the machine is shared.
+    Round copy;
     Round plain;
     Round sideBySide;
     Round window;
     Round startOnly;
     Round writeOnly;
     for (int round = 0; round < Rounds; ++round) {
+        emptyFolder(out);
+        copy.keepBest(
+            timed("cp -r", count, [&] { copyFolder(work + QStringLiteral("/in"), out); }));
         emptyFolder(out);
         plain.keepBest(timed("plain", count, [&] { plainLoop(program, inputs, out); }));
         emptyFolder(out);
@@ -221,26 +236,33 @@ void throughput(const QString& work, int count)
                 count,
                 QThread::idealThreadCount(),
                 Rounds);
+    std::printf("cp -r of the folder:             %.0f files/s\n", count / copy.wall);
     std::printf("plain sequential spawn loop:     %.0f files/s\n", count / plain.wall);
     std::printf("Start Removing (batch window):   %.0f files/s\n", count / window.wall);
     std::printf("plain loops side by side:        %.0f files/s, one per core: the ceiling\n",
                 count / sideBySide.wall);
-    std::printf("window / plain:                  %.2fx (goal: at least 1.6x)\n",
+    std::printf("window / cp -r:                  %.2fx (goal: at least 0.25x)\n",
+                copy.wall / window.wall);
+    std::printf("window / plain:                  %.2fx (goal: at least 5x)\n",
                 plain.wall / window.wall);
     std::printf("side by side / plain:            %.2fx (what this machine allows)\n",
                 plain.wall / sideBySide.wall);
     std::printf("window / side by side:           %.2fx\n", sideBySide.wall / window.wall);
-    std::printf("window's own cpu:                %.0f us/file (one at a time it was about 200)\n",
-                perFile(window.ownCpu));
+    std::printf("window's own cpu:                %.0f us/file\n", perFile(window.ownCpu));
     std::printf("closing message:                 %s\n", qPrintable(batch.closingMessage()));
     std::printf("where a file's time goes (processor time per file, best rounds):\n");
-    std::printf("  transformer start and exit, no input:   %5.0f us\n",
-                perFile(startOnly.childrenCpu));
+    std::printf(
+        "  transformer start and exit, no input:   %5.0f us (the plain loop pays it per file)\n",
+        perFile(startOnly.childrenCpu));
     std::printf("  transformer converting 1-4 KB:          %5.0f us more\n",
                 perFile(plain.childrenCpu - startOnly.childrenCpu));
     std::printf("  reading and writing the files alone:    %5.0f us (no process at all)\n",
                 perFile(writeOnly.ownCpu));
-    std::printf("  the window: spawn, watch, paths, bar:   %5.0f us, on one core\n",
+    std::printf("  list-mode transformers, per file:       %5.0f us\n",
+                perFile(window.childrenCpu));
+    std::printf("  cp -r, per file:                        %5.0f us (its own and the kernel's)\n",
+                perFile(copy.childrenCpu));
+    std::printf("  the window: plan, temporary files, results, bar: %5.0f us, on one core\n",
                 perFile(window.ownCpu));
     std::printf("  plain loop's own share (posix_spawn):   %5.0f us\n", perFile(plain.ownCpu));
     std::printf("  bound with %d cores: (window + transformer) / cores = %.0f us/file;"
@@ -282,8 +304,9 @@ long peakMemoryKb()
 
 void hugeBatch(const QString& work, int count)
 {
-    const QStringList inputs = bench::makeSmallTextFiles(work + QStringLiteral("/huge"), count);
-    const QString out = work + QStringLiteral("/huge-out");
+    const QString in = work + QStringLiteral("/huge%1").arg(count);
+    const QStringList inputs = bench::makeSmallTextFiles(in, count);
+    const QString out = in + QStringLiteral("-out");
     emptyFolder(out);
     Batch batch(work, inputs, out);
     QApplication::processEvents();
@@ -293,15 +316,19 @@ void hugeBatch(const QString& work, int count)
     timer.start();
     batch.startRemoving();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%d files through the window:    %.0f files/s, %s\n",
+    std::printf("%d files through the window:    %.1f s, %.0f files/s, %s\n",
                 count,
+                seconds,
                 count / seconds,
                 qPrintable(batch.closingMessage()));
     std::printf("  longest event-loop block:       %lld ms (goal: at most 200 ms)\n",
                 static_cast<long long>(watch.longestMs()));
-    std::printf("  peak memory of the process:     %.1f MB (%.1f MB before the run)\n",
+    std::printf("  peak memory of the process:     %.1f MB (%.1f MB before the run; goal at 20,000 "
+                "files: at most 38 MB)\n",
                 peakMemoryKb() / 1024.0,
                 peakBefore / 1024.0);
+    QDir(in).removeRecursively();
+    QDir(out).removeRecursively();
 }
 
 void listScale()
@@ -353,7 +380,10 @@ int main(int argc, char* argv[])
     qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
     QDir().mkpath(work.filePath(QStringLiteral("temp")));
     throughput(work.path(), count);
+    // The smaller first: peak memory only grows.
     hugeBatch(work.path(), 10 * count);
+    hugeBatch(work.path(), 50 * count);
+    std::printf("goal: 100,000 files in under 20 s\n");
     listScale();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,17 +106,35 @@ QString tempNameStem(const QString& fileName)
 QString createTempFileBeside(const QString& target)
 {
     const QFileInfo info(target);
+    const QString pattern = info.absolutePath() + QStringLiteral("/.") +
+                            tempNameStem(info.fileName()) + QStringLiteral(".XXXXXX");
+    const auto cannotCreate = [&](const QString& reason) {
+        return common::AppError(common::AppError::PermissionDenied,
+                                QStringLiteral("Cannot create a temporary file in %1: %2")
+                                    .arg(info.absolutePath(), reason));
+    };
+#ifdef _WIN32
     if (info.exists() && !info.isWritable())
         throw common::AppError(common::AppError::PermissionDenied,
                                QStringLiteral("Permission denied"));
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + tempNameStem(info.fileName()) +
-                        QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(pattern);
     file.setAutoRemove(false);
     if (!file.open())
-        throw common::AppError(common::AppError::PermissionDenied,
-                               QStringLiteral("Cannot create a temporary file in %1: %2")
-                                   .arg(info.absolutePath(), file.errorString()));
+        throw cannotCreate(file.errorString());
     return file.fileName();
+#else
+    // A batch makes one per file: two system calls, where a QFileInfo and a QTemporaryFile take
+    // five.
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && errno != ENOENT)
+        throw common::AppError(common::AppError::PermissionDenied,
+                               QStringLiteral("Permission denied"));
+    QByteArray name = QFile::encodeName(pattern);
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw cannotCreate(QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
+    return QFile::decodeName(name);
+#endif
 }
 
 void replaceWithConverted(const QString& converted, const QString& target)
@@ -141,6 +161,22 @@ void placeConverted(const QString& converted, const QString& target)
         throw common::AppError(common::AppError::PermissionDenied,
                                QStringLiteral("Cannot set the permissions of %1: %2")
                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+#endif
+#ifdef __linux__
+    // Never over a file that appeared meanwhile; one system call where QFile::rename takes three.
+    if (::renameat2(AT_FDCWD,
+                    QFile::encodeName(converted).constData(),
+                    AT_FDCWD,
+                    QFile::encodeName(target).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL) {
+        const int error = QFileInfo(target).isDir() ? EISDIR : errno;
+        throw common::AppError(common::AppError::PermissionDenied,
+                               QStringLiteral("cannot write %1: %2")
+                                   .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    // A file system without the flag: QFile refuses an existing target its own way.
 #endif
     QFile file(converted);
     if (file.rename(target))

@@ -21,12 +21,13 @@ bool holdsAnotherFile(const PlannedResult& entry)
 
 } // namespace
 
-bool ResultPlan::add(int position, const QString& input, const QString& result)
+bool ResultPlan::add(int position, const QString& input, const QString& result, qint64 inputSize)
 {
     PlannedResult entry;
     entry.position = position;
     entry.input = input;
     entry.result = result;
+    entry.inputSize = inputSize;
     entry.inputKey = fileKey(input);
     if (m_inputKeys.contains(entry.inputKey))
         return false;

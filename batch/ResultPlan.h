@@ -20,6 +20,7 @@ struct PlannedResult
     QString resultKey;
     bool inPlace = false;    // the result is the input itself: the original is replaced
     bool mayReplace = false; // the result may replace a file that is already there
+    qint64 inputSize = 0;
 };
 
 // The results of one run, worked out before it starts: which entries name a file listed before
@@ -29,7 +30,7 @@ class ResultPlan
 {
 public:
     // Plans the entry unless its input was planned already; false for such a repeat.
-    bool add(int position, const QString& input, const QString& result);
+    bool add(int position, const QString& input, const QString& result, qint64 inputSize = 0);
 
     const std::vector<PlannedResult>& entries() const { return m_entries; }
 

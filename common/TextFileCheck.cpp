@@ -61,8 +61,11 @@ bool looksLikeText(const QByteArray& firstBlock)
 bool isTextFile(const QString& path)
 {
     // Opening a FIFO or device could wait for ever.
-    if (!QFileInfo(path).isFile())
-        return true;
+    return !QFileInfo(path).isFile() || regularFileIsText(path);
+}
+
+bool regularFileIsText(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;

@@ -14,6 +14,9 @@ bool looksLikeText(const QByteArray& firstBlock);
 // cannot be read, counts as text: whoever reads it next names the real reason.
 bool isTextFile(const QString& path);
 
+// isTextFile for a path known to be a regular file, without asking again.
+bool regularFileIsText(const QString& path);
+
 // Why a file was not converted or loaded.
 inline QString notTextFileReason()
 {

@@ -213,8 +213,9 @@ batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fi
         }
         QString input;
         const QString result = resultPathOf(run, position, input);
-        if (result.isEmpty() || !isConvertible(position, input) ||
-            !plan.add(position, input, result))
+        qint64 inputSize = 0;
+        if (result.isEmpty() || !isConvertible(position, input, inputSize) ||
+            !plan.add(position, input, result, inputSize))
             ++m_finished;
     }
     return plan;
@@ -274,6 +275,7 @@ bool BatchRun::convertAll(const common::HandlerRunner& run,
     m_transformers.clear();
     m_transformers.resize(pool.size());
     m_givenAgain.clear();
+    m_foldersMade.clear();
     m_caption.clear();
     const auto endOfFiles = qScopeGuard([this] {
         m_pool = nullptr;
@@ -322,16 +324,22 @@ void BatchRun::giveEntries(const common::HandlerRunner& run,
     while (!m_pool->isInterrupted()) {
         const bool again = !m_givenAgain.empty();
         if (!again && next >= entries.size())
-            return;
+            break;
         Running running = again ? m_givenAgain.front() : Running{EntryConversion(entries[next])};
         const int slot = transformerFor(running.entry);
         if (slot < 0)
-            return;
+            break;
         if (again)
             m_givenAgain.pop_front();
         else
             ++next;
         giveEntry(run, slot, std::move(running), fileCount);
+    }
+    // One write per transformer for all the entries given it now.
+    for (int slot = 0; slot < m_pool->size(); ++slot) {
+        QByteArray& unsent = m_transformers[slot].unsent;
+        if (!unsent.isEmpty())
+            m_pool->runner(slot).writeInput(std::exchange(unsent, {}));
     }
 }
 
@@ -441,7 +449,7 @@ void BatchRun::giveEntry(const common::HandlerRunner& run, int slot, Running run
          [&] {
              QString failure;
              try {
-                 const QStringList paths = entry.transformerArguments();
+                 const QStringList paths = entry.transformerArguments(m_foldersMade);
                  Transformer& transformer = m_transformers[slot];
                  if (!m_pool->isBusy(slot)) {
                      transformer.answers = engine::ListResultReader();
@@ -457,8 +465,8 @@ void BatchRun::giveEntry(const common::HandlerRunner& run, int slot, Running run
                      }
                  }
                  if (failure.isEmpty()) {
-                     m_pool->runner(slot).writeInput(QFile::encodeName(paths.at(0)) + '\0' +
-                                                     QFile::encodeName(paths.at(1)) + '\0');
+                     transformer.unsent += QFile::encodeName(paths.at(0)) + '\0' +
+                                           QFile::encodeName(paths.at(1)) + '\0';
                      if (transformer.given.empty())
                          running.startPoll = m_pool->polls();
                      transformer.givenBytes += entry.inputSize();
@@ -580,13 +588,16 @@ void BatchRun::showWaitFeedback(int fileCount)
 
 // A FIFO, socket, device or folder would keep the transformer waiting or fail it, and a file
 // that is not text would come out as damaged "text": neither is converted.
-bool BatchRun::isConvertible(int position, const QString& input)
+bool BatchRun::isConvertible(int position, const QString& input, qint64& size)
 {
-    if (batch::isSpecialFile(input)) {
+    // One look at the disk for the usual entry, a regular file, before its first block is read.
+    const QFileInfo info(input);
+    if (!info.isFile() && info.exists()) {
         noteFailure(position, input, batch::notRegularFileReason());
         return false;
     }
-    if (!common::isTextFile(input)) {
+    size = info.size();
+    if (info.isFile() && !common::regularFileIsText(input)) {
         noteFailure(position, input, common::notTextFileReason());
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/ListResults.h"
 #include "ui/batch/EntryConversion.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,7 @@ private:
     {
         std::deque<Running> given;
         qint64 givenBytes = 0;
+        QByteArray unsent; // entries given since the last write to it
         engine::ListResultReader answers;
     };
 
@@ -109,7 +111,7 @@ private:
     void endTransformers();
     void countFinished(int fileCount);
     void showWaitFeedback(int fileCount);
-    bool isConvertible(int position, const QString& input);
+    bool isConvertible(int position, const QString& input, qint64& size);
     void noteFailure(int position, const QString& input, const QString& reason);
     void noteReport(int position, const QString& input, const QByteArray& report);
     void showOutcome(int fileCount, bool finished);
@@ -138,6 +140,7 @@ private:
     engine::RunnerPool* m_pool = nullptr;
     std::vector<Transformer> m_transformers;
     std::deque<Running> m_givenAgain;
+    QSet<QString> m_foldersMade; // result folders made or found during this run
     int m_finished = 0;
     QString m_caption;
 };

@@ -23,19 +23,17 @@ bool EntryConversion::sharesFileWith(const EntryConversion& other) const
            mine.resultKey == theirs.inputKey || mine.resultKey == theirs.resultKey;
 }
 
-QStringList EntryConversion::transformerArguments()
+QStringList EntryConversion::transformerArguments(QSet<QString>& foldersMade)
 {
     const QString folder = QFileInfo(m_planned.result).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw common::AppError(common::AppError::PathNotFound,
-                               QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!foldersMade.contains(folder)) {
+        if (!QDir().mkpath(folder))
+            throw common::AppError(common::AppError::PathNotFound,
+                                   QStringLiteral("Cannot create the folder %1").arg(folder));
+        foldersMade.insert(folder);
+    }
     m_converted = batch::createTempFileBeside(m_planned.result);
     return {m_planned.input, m_converted};
-}
-
-qint64 EntryConversion::inputSize() const
-{
-    return QFileInfo(m_planned.input).size();
 }
 
 QString EntryConversion::finish(qint32 status, const QString& diagnostic, int startErrorNumber)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks it with lintian, lets apt resolve its
-# dependencies without installing anything, and starts the unpacked program once.
+# dependencies without installing anything, starts the unpacked program once, and checks that
+# installing leaves the default program for text files as it was.
 set -euo pipefail
 build_dir=$1
 work=$(mktemp -d)
@@ -22,4 +23,5 @@ test "$(readlink -f "$work/root/usr/bin/quillstrip")" = "$work/root/usr/lib/quil
 # The filter is one static file in bin/ that runs with nothing beside it.
 test "$(printf 'caf\xc3\xa9\n' | "$work/root/usr/bin/quillstrip-fold")" = cafe
 test -f "$work/root/usr/share/man/man1/quillstrip-fold.1.gz"
+bash "$(dirname "$0")/check-text-default.sh" "$work/root"
 echo "package ok: $(basename "$deb")"

@@ -29,6 +29,9 @@ struct PlannedResult
 class ResultPlan
 {
 public:
+    // Room for `count` entries, so a long list is not copied as it grows.
+    void reserve(int count) { m_entries.reserve(static_cast<std::size_t>(count)); }
+
     // Plans the entry unless its input was planned already; false for such a repeat.
     bool add(int position, const QString& input, const QString& result, qint64 inputSize = 0);
 

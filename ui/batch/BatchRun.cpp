@@ -141,7 +141,12 @@ void BatchRun::start()
                      m_parts.startButton.setText(QStringLiteral("&Stop"));
                  }},
                 {106, [&] { transformer = engine::embeddedTransformer(); }},
-                {108, [&] { deployFailure = engine::tryDeployTransformer(transformer); }},
+                {108,
+                 [&] {
+                     deployFailure = engine::tryDeployTransformer(transformer);
+                     // Megabytes that a long run would otherwise hold to the end.
+                     transformer.clear();
+                 }},
                 {110,
                  [&] {
                      if (deployFailure.isEmpty())
@@ -202,6 +207,7 @@ void BatchRun::start()
 batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fileCount)
 {
     batch::ResultPlan plan;
+    plan.reserve(fileCount);
     m_finished = 0;
     // Reading thousands of entries' files takes seconds: the window answers meanwhile, Stop too.
     QElapsedTimer sinceEvents;

@@ -15,8 +15,7 @@ namespace {
 // replace: writing the result fails and is named.
 bool holdsAnotherFile(const PlannedResult& entry)
 {
-    const QFileInfo there(entry.result);
-    return !entry.inPlace && there.exists() && !there.isDir();
+    return !entry.inPlace && entry.resultIsAFile;
 }
 
 } // namespace
@@ -32,7 +31,11 @@ bool ResultPlan::add(int position, const QString& input, const QString& result, 
     if (m_inputKeys.contains(entry.inputKey))
         return false;
     m_inputKeys.insert(entry.inputKey);
-    entry.resultKey = fileKey(result);
+    // Whether a file is there is settled now, with the key: asking again for every entry later
+    // would hold the window for a second at 100,000 files.
+    const QString identity = identityKey(result);
+    entry.resultKey = identity.isEmpty() ? keyThroughFolder(result) : identity;
+    entry.resultIsAFile = !identity.isEmpty() && !QFileInfo(result).isDir();
     entry.inPlace = entry.resultKey == entry.inputKey;
     m_entries.push_back(std::move(entry));
     return true;
@@ -98,6 +101,7 @@ void ResultPlan::keepBoth()
                 entry.result = candidate;
                 entry.resultKey = key;
                 entry.inPlace = false;
+                entry.resultIsAFile = false;
                 taken.insert(key);
                 written.insert(key);
                 break;

@@ -18,8 +18,9 @@ struct PlannedResult
     QString result;
     QString inputKey;
     QString resultKey;
-    bool inPlace = false;    // the result is the input itself: the original is replaced
-    bool mayReplace = false; // the result may replace a file that is already there
+    bool inPlace = false;       // the result is the input itself: the original is replaced
+    bool mayReplace = false;    // the result may replace a file that is already there
+    bool resultIsAFile = false; // a file (not a folder) was at the result path when planned
     qint64 inputSize = 0;
 };
 

@@ -21,8 +21,11 @@ QString identityKey(const QString& path)
 QString fileKey(const QString& path)
 {
     const QString identity = identityKey(path);
-    if (!identity.isEmpty())
-        return identity;
+    return identity.isEmpty() ? keyThroughFolder(path) : identity;
+}
+
+QString keyThroughFolder(const QString& path)
+{
     const QFileInfo file(QDir::cleanPath(path));
     const QString name = file.fileName();
     if (name.isEmpty())

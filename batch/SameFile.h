@@ -13,4 +13,7 @@ QString identityKey(const QString& path);
 // an existing file (identityKey), else its folder's key followed by "/" and its name.
 QString fileKey(const QString& path);
 
+// fileKey for a path where no file exists: its folder's key followed by "/" and its name.
+QString keyThroughFolder(const QString& path);
+
 } // namespace batch

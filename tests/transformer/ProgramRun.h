@@ -31,7 +31,6 @@ std::optional<ProgramRun> runBoundByPermissions(const std::filesystem::path& pro
                                                 const std::filesystem::path& folder,
                                                 const std::vector<std::string>& arguments);
 
-#ifndef _WIN32
 // Pipes to hand the program as standard input or output, and what the test does while the
 // program runs (before it is waited for).
 struct Streams
@@ -46,4 +45,3 @@ ProgramRun runProgram(const std::filesystem::path& program,
                       const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments,
                       const Streams& streams);
-#endif

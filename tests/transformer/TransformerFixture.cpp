@@ -72,13 +72,11 @@ ProgramRun TransformerProgram::runReading(const std::vector<std::string>& argume
     return result;
 }
 
-#ifndef _WIN32
 ProgramRun TransformerProgram::run(const std::vector<std::string>& arguments,
                                    const Streams& streams) const
 {
     return runProgram(kTransformer, m_dir, arguments, streams);
 }
-#endif
 
 std::optional<ProgramRun>
 TransformerProgram::runBoundByPermissions(const std::vector<std::string>& arguments) const

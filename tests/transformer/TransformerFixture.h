@@ -21,9 +21,7 @@ protected:
     // With these bytes as standard input.
     ProgramRun runReading(const std::vector<std::string>& arguments,
                           const std::string& input) const;
-#ifndef _WIN32
     ProgramRun run(const std::vector<std::string>& arguments, const Streams& streams) const;
-#endif
     std::optional<ProgramRun>
     runBoundByPermissions(const std::vector<std::string>& arguments) const;
     // Which of the names the tests use exist in the test folder.

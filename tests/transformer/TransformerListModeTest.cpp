@@ -1,5 +1,6 @@
 #include "tests/transformer/TestFiles.h"
 #include "tests/transformer/TransformerFixture.h"
+#include "transformer/io/PlatformFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,10 @@
 #include <string_view>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -100,10 +104,15 @@ std::vector<Outcome> parseResults(std::string_view out)
     return outcomes;
 }
 
-// Standard error's line without its end (CR LF on Windows).
-std::string withoutLineEnd(const std::string& line)
+// Standard error's line as the program wrote it, without its end: a text stream on Windows,
+// where each line break became CR LF.
+std::string withoutLineEnd(std::string line)
 {
-    return line.substr(0, line.find_last_not_of("\r\n") + 1);
+#ifdef _WIN32
+    for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at))
+        line.erase(at, 1);
+#endif
+    return line.substr(0, line.find_last_not_of('\n') + 1);
 }
 
 class TransformerListMode : public TransformerProgram
@@ -150,6 +159,33 @@ protected:
             std::filesystem::remove_all(entry.path());
     }
 };
+
+bool openPipe(int (&ends)[2])
+{
+#ifdef _WIN32
+    return ::_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT) == 0;
+#else
+    return ::pipe2(ends, O_CLOEXEC) == 0;
+#endif
+}
+
+// The line the process writes next, or what came of it before the end of its output; on POSIX
+// waiting at most a long while for each byte, so that a process that holds it back fails the test.
+std::string nextLine(int fd)
+{
+    std::string line;
+    char c = 0;
+    for (;;) {
+#ifndef _WIN32
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 30'000) != 1)
+            return line;
+#endif
+        if (transformer::platform::readSome(fd, &c, 1) != 1 || c == '\n')
+            return line;
+        line += c;
+    }
+}
 
 std::string utf16(std::u16string_view text)
 {
@@ -235,9 +271,42 @@ TEST_F(TransformerListMode, ResultLinesAreNumberedAndEscaped)
         listOf({{"in.txt", "out.txt"}, {"a\\b\nc.txt", "x.txt"}, {"in.txt", "again.txt"}}));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
+#ifdef _WIN32
+    constexpr int kNoSuchName = EINVAL; // no Windows name holds a line break
+#else
+    constexpr int kNoSuchName = ENOENT;
+#endif
     EXPECT_EQ(result.out,
               "1 report U+4E2D 2\n1 0\n2 1 DavadovuDiDuzid: a\\\\b\\nc.txt: " +
-                  std::string(std::strerror(ENOENT)) + "\n3 report U+4E2D 2\n3 0\n");
+                  std::string(std::strerror(kNoSuchName)) + "\n3 report U+4E2D 2\n3 0\n");
+}
+
+// The process answers each entry as soon as it has arrived, while its writer waits.
+TEST_F(TransformerListMode, EachEntryIsAnsweredBeforeTheNextIsWritten)
+{
+    namespace platform = transformer::platform;
+    writeFile(path("in.txt"), kSample);
+    int input[2];
+    int output[2];
+    ASSERT_TRUE(openPipe(input));
+    ASSERT_TRUE(openPipe(output));
+    std::vector<std::string> lines;
+    const ProgramRun result = run(
+        {"--list"}, {.input = input[0], .output = output[1], .whileRunning = [&] {
+                         platform::closeFile(input[0]);
+                         platform::closeFile(output[1]);
+                         for (const char* name : {"first.txt", "second.txt"}) {
+                             const std::string entry = listOf({{"in.txt", name}});
+                             EXPECT_TRUE(platform::writeAll(input[1], entry.data(), entry.size()));
+                             lines.push_back(nextLine(output[0]));
+                             EXPECT_EQ(readFile(path(name)), kSampleOut);
+                         }
+                         platform::closeFile(input[1]);
+                         lines.push_back(nextLine(output[0]));
+                         platform::closeFile(output[0]);
+                     }});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 0", "2 0", ""}));
 }
 
 TEST_F(TransformerListMode, AListEndingInsideAnEntryIsAUsageError)
@@ -300,17 +369,6 @@ private:
     std::thread m_thread;
 };
 
-// The line the process writes next, waiting for it at most a long while.
-std::string nextLine(int fd)
-{
-    std::string line;
-    char c = 0;
-    pollfd ready{fd, POLLIN, 0};
-    while (::poll(&ready, 1, 30'000) == 1 && ::read(fd, &c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
-}
-
 } // namespace
 
 // A FIFO is read as a pipe until its writer closes it, in the list as alone. Opening it waits
@@ -331,34 +389,6 @@ TEST_F(TransformerListMode, AFifoIsReadAsTheTwoArgumentFormReadsIt)
     EXPECT_EQ(listed, oneByOne(entries, {}));
     EXPECT_EQ(listed.at(0).written, kSampleOut);
     EXPECT_EQ(listed.at(1).written, kSampleOut);
-}
-
-// The process answers each entry as soon as it has arrived, while its writer waits.
-TEST_F(TransformerListMode, EachEntryIsAnsweredBeforeTheNextIsWritten)
-{
-    writeFile(path("in.txt"), kSample);
-    int input[2];
-    int output[2];
-    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    std::vector<std::string> lines;
-    const ProgramRun result =
-        run({"--list"}, {.input = input[0], .output = output[1], .whileRunning = [&] {
-                             ::close(input[0]);
-                             ::close(output[1]);
-                             for (const char* name : {"first.txt", "second.txt"}) {
-                                 const std::string entry = listOf({{"in.txt", name}});
-                                 EXPECT_EQ(::write(input[1], entry.data(), entry.size()),
-                                           ssize_t(entry.size()));
-                                 lines.push_back(nextLine(output[0]));
-                                 EXPECT_EQ(readFile(path(name)), kSampleOut);
-                             }
-                             ::close(input[1]);
-                             lines.push_back(nextLine(output[0]));
-                             ::close(output[0]);
-                         }});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"1 0", "2 0", ""}));
 }
 
 // A reader of the results gone away ends the process with the write error.

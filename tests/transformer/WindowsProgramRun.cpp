@@ -2,6 +2,7 @@
 #include "tests/transformer/TestFiles.h"
 #include "transformer/io/WideText.h"
 
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -51,11 +52,24 @@ bool readOnlyFilesBind(const std::filesystem::path& folder)
     return binds;
 }
 
-// Runs program with input (or none) as its standard input.
-ProgramRun runWithInput(const std::filesystem::path& program,
-                        const std::filesystem::path& folder,
-                        const std::vector<std::string>& arguments,
-                        HANDLE input)
+// The handle of a descriptor of the C runtime, made inheritable for the program.
+HANDLE inheritable(int fd)
+{
+    if (fd < 0)
+        return nullptr;
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    return handle;
+}
+
+// Runs program with input (or none) as its standard input, and output (or a file read back) as
+// its standard output.
+ProgramRun runWith(const std::filesystem::path& program,
+                   const std::filesystem::path& folder,
+                   const std::vector<std::string>& arguments,
+                   HANDLE input,
+                   HANDLE output,
+                   const std::function<void()>& whileRunning)
 {
     std::wstring commandLine = quotedArgument(program.native());
     for (const std::string& argument : arguments)
@@ -65,8 +79,9 @@ ProgramRun runWithInput(const std::filesystem::path& program,
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
+    const HANDLE capture = createCapture(outPath);
     startup.hStdInput = input;
-    startup.hStdOutput = createCapture(outPath);
+    startup.hStdOutput = output != nullptr ? output : capture;
     startup.hStdError = createCapture(errPath);
     PROCESS_INFORMATION process{};
     const bool started = CreateProcessW(program.c_str(),
@@ -79,10 +94,12 @@ ProgramRun runWithInput(const std::filesystem::path& program,
                                         folder.c_str(),
                                         &startup,
                                         &process);
-    CloseHandle(startup.hStdOutput);
+    CloseHandle(capture);
     CloseHandle(startup.hStdError);
     ProgramRun result;
     if (started) {
+        if (whileRunning)
+            whileRunning();
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD exitCode = 0;
         GetExitCodeProcess(process.hProcess, &exitCode);
@@ -103,7 +120,20 @@ ProgramRun runProgram(const std::filesystem::path& program,
                       const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments)
 {
-    return runWithInput(program, folder, arguments, nullptr);
+    return runWith(program, folder, arguments, nullptr, nullptr, {});
+}
+
+ProgramRun runProgram(const std::filesystem::path& program,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& arguments,
+                      const Streams& streams)
+{
+    return runWith(program,
+                   folder,
+                   arguments,
+                   inheritable(streams.input),
+                   inheritable(streams.output),
+                   streams.whileRunning);
 }
 
 ProgramRun runProgramReading(const std::filesystem::path& program,
@@ -119,7 +149,7 @@ ProgramRun runProgramReading(const std::filesystem::path& program,
                                     OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL,
                                     nullptr);
-    ProgramRun result = runWithInput(program, folder, arguments, file);
+    ProgramRun result = runWith(program, folder, arguments, file, nullptr, {});
     CloseHandle(file);
     return result;
 }

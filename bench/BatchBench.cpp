@@ -4,9 +4,11 @@
 //     with `cp -r` of the same folder, with a plain loop that spawns the same deployed transformer
 //     on the same files one after the other and with one such loop per core side by side, with
 //     the window's own processor time per file; then where a file's time goes.
-//  2. 20,000 and then 100,000 files through the window: rate, peak memory and the longest time the
+//  2. Large files: 8 files of 16 MB through the window (MB/s), each converted in pieces on every
+//     core by its transformer.
+//  3. 20,000 and then 100,000 files through the window: rate, peak memory and the longest time the
 //     event loop was kept from running during the run.
-//  3. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
+//  4. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
 //     them (events handled between folders), then read back entry by entry as a run reads them.
 #include "bench/SmallTextFiles.h"
 #include "common/MemorySettingsStore.h"
@@ -272,6 +274,45 @@ void throughput(const QString& work, int count)
                 count / window.ownCpu);
 }
 
+// Files of 16 MB of the small files' text, which the window gives one at a time to a transformer.
+void largeFiles(const QString& work)
+{
+    constexpr int Count = 8;
+    constexpr qsizetype Size = qsizetype(16) << 20;
+    const QString in = work + QStringLiteral("/large");
+    const QString out = in + QStringLiteral("-out");
+    QByteArray text;
+    for (const QString& small : bench::makeSmallTextFiles(in + QStringLiteral("-seed"), 16)) {
+        QFile file(small);
+        text += file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList inputs;
+    QDir().mkpath(in);
+    for (int i = 0; i < Count; ++i) {
+        const QString path = in + QStringLiteral("/large%1.txt").arg(i);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        for (qsizetype written = 0; written < Size; written += text.size())
+            file.write(text);
+        inputs.append(path);
+    }
+    Batch batch(work, inputs, out);
+    Round best;
+    for (int round = 0; round < 3; ++round) {
+        emptyFolder(out);
+        best.keepBest(timed("large", Count, [&] { batch.startRemoving(); }));
+    }
+    std::printf("%d files of 16 MB through the window: %.0f MB/s, %s\n",
+                Count,
+                Count * 16 / best.wall,
+                qPrintable(batch.closingMessage()));
+    QDir(in).removeRecursively();
+    QDir(out).removeRecursively();
+}
+
 // Longest gap between two ticks of a 10 ms timer: how long the event loop was kept from running.
 class LoopWatch : public QObject
 {
@@ -380,6 +421,7 @@ int main(int argc, char* argv[])
     qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
     QDir().mkpath(work.filePath(QStringLiteral("temp")));
     throughput(work.path(), count);
+    largeFiles(work.path());
     // The smaller first: peak memory only grows.
     hugeBatch(work.path(), 10 * count);
     hugeBatch(work.path(), 50 * count);

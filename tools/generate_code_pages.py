@@ -82,11 +82,11 @@ def render():
            '#include "transformer/CodePageTables.h"\n\n',
            "namespace transformer {\n\n",
            "// clang-format off\n",
-           f"const NamedCodePage kNamedCodePages[{len(PAGES)}] = {{\n"]
+           f"constinit const NamedCodePage kNamedCodePages[{len(PAGES)}] = {{\n"]
     for enumerator, _, name, shown, _ in PAGES:
         out.append(f'    {{EightBitCodePage::{enumerator}, "{name}", "{shown}"}},\n')
     out.append("};\n\n")
-    out.append(f"const std::string_view kCodePageAliases[{len(PAGES)}] = {{\n")
+    out.append(f"constinit const std::string_view kCodePageAliases[{len(PAGES)}] = {{\n")
     for _, _, _, _, aliases in PAGES:
         out.append(f'    "{aliases}",\n')
     out.append("};\n\n")

@@ -4,7 +4,7 @@
 namespace transformer {
 
 // clang-format off
-const NamedCodePage kNamedCodePages[19] = {
+constinit const NamedCodePage kNamedCodePages[19] = {
     {EightBitCodePage::Windows1252, "windows-1252", "Western European (Windows-1252)"},
     {EightBitCodePage::Iso8859_1, "iso-8859-1", "Western European (ISO-8859-1)"},
     {EightBitCodePage::Iso8859_15, "iso-8859-15", "Western European (ISO-8859-15)"},
@@ -26,7 +26,7 @@ const NamedCodePage kNamedCodePages[19] = {
     {EightBitCodePage::Ibm850, "ibm850", "Western European (DOS, CP850)"},
 };
 
-const std::string_view kCodePageAliases[19] = {
+constinit const std::string_view kCodePageAliases[19] = {
     "cp1252",
     "latin1 l1 cp819",
     "latin9 l9",

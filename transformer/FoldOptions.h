@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transformer/ColdData.h"
 #include "transformer/FoldingTable.h"
 
 #include <cstddef>
@@ -87,11 +88,11 @@ struct CodePointRange
 extern const std::span<const LanguageRule> kLanguageRules[];
 extern const LanguageCode kLanguageCodes[11];
 // The folding table with other scripts transliterated, in the folding table's layout.
-extern const FoldEntry kScriptFoldEntries[];
-extern const std::uint16_t kScriptFoldBlocks[][1 << kFoldBlockBits];
-extern const std::uint16_t kScriptFoldBlockOfCodePoint[];
+QUILLSTRIP_COLD_DATA extern const FoldEntry kScriptFoldEntries[];
+QUILLSTRIP_COLD_DATA extern const std::uint16_t kScriptFoldBlocks[][1 << kFoldBlockBits];
+QUILLSTRIP_COLD_DATA extern const std::uint16_t kScriptFoldBlockOfCodePoint[];
 // What keep mode keeps, in order.
-extern const CodePointRange kKeptRanges[];
+QUILLSTRIP_COLD_DATA extern const CodePointRange kKeptRanges[];
 extern const std::size_t kKeptRangeCount;
 
 } // namespace transformer

@@ -1,5 +1,7 @@
 #include "common/ConversionOptions.h"
 
+#include "transformer/ConversionOptions.h"
+
 #include <algorithm>
 
 namespace common {
@@ -112,6 +114,14 @@ QStringList ConversionOptions::transformerArguments() const
     addArgument(arguments, "eol", lineEndsChoices(), lineEnds);
     addArgument(arguments, "from", eightBitTextChoices(), eightBitText);
     return arguments;
+}
+
+transformer::SourceEncoding ConversionOptions::sourceEncoding() const
+{
+    transformer::ConversionOptions parsed;
+    transformer::parseConversionOption(
+        std::string("--from=") + choiceOf(eightBitTextChoices(), eightBitText).spelling, parsed);
+    return parsed.source;
 }
 
 ConversionOptions ConversionOptions::read(const SettingsStore& settings)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SettingsStore.h"
+#include "transformer/SourceEncoding.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,9 @@ struct ConversionOptions
     // The transformer's arguments for the options that differ from the default
     // ("--lang=de", "--scripts=latin", "--eol=lf", "--from=auto"), in that order.
     QStringList transformerArguments() const;
+
+    // How the windows themselves read 8-bit text, as the transformer reads it by "--from".
+    transformer::SourceEncoding sourceEncoding() const;
 
     // The stored options; a missing or unknown stored value gives that option's default.
     static ConversionOptions read(const SettingsStore& settings);

@@ -55,7 +55,7 @@ bool IsFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QString ReadTextFile(const QString& path)
+QString ReadTextFile(const QString& path, const transformer::SourceEncoding& encoding)
 {
     if (!FileExists(path))
         return {};
@@ -71,17 +71,20 @@ QString ReadTextFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw fileError(file, path);
-    const std::string text =
-        transformer::decodeToUtf8(std::string_view(bytes.constData(), bytes.size()));
+    const std::string_view all(bytes.constData(), bytes.size());
+    const std::string text = transformer::decodeToUtf8(
+        all,
+        transformer::chooseCodePage(encoding, all.substr(0, transformer::kCodePageSampleSize))
+            .page);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void WriteTextFile(const QString& text, const QString& path)
+void WriteTextFile(const QString& text, const QString& path, const QString& lineEnd)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw fileError(file, path);
-    writeAll(file, encodeForSystem(text + QStringLiteral("\r\n")), path);
+    writeAll(file, encodeForSystem(text + lineEnd), path);
 }
 
 void WriteByteFile(const QByteArray& bytes, const QString& path)

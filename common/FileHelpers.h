@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transformer/SourceEncoding.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,13 +19,16 @@ bool IsExistingFile(const QString& path);
 bool IsFolder(const QString& path);
 
 // The whole file as text, decoded by the program's one reading rule (byte-order mark, else valid
-// UTF-8, else the 8-bit fallback code page); line breaks and NULs come back as stored.
+// UTF-8, else the 8-bit code page that `encoding` chooses: the system's unless told otherwise);
+// line breaks and NULs come back as stored.
 // A missing path gives "", a 0-byte file the text "empty file". Raises AppError on failure.
-QString ReadTextFile(const QString& path);
+QString ReadTextFile(const QString& path, const transformer::SourceEncoding& encoding = {});
 
 // Creates or truncates the file and writes the text in the system's code page, without a
-// byte-order mark, followed by CR LF. Raises AppError on failure.
-void WriteTextFile(const QString& text, const QString& path);
+// byte-order mark, followed by `lineEnd`. Raises AppError on failure.
+void WriteTextFile(const QString& text,
+                   const QString& path,
+                   const QString& lineEnd = QStringLiteral("\r\n"));
 
 // Writes the bytes to a new file; an existing file is never overwritten. Handles pending events
 // first. Raises AppError on failure.

@@ -21,7 +21,7 @@ TempTextFiles::TempTextFiles() = default;
 
 TempTextFiles::~TempTextFiles() = default;
 
-void TempTextFiles::writeInput(const QString& text)
+void TempTextFiles::writeInput(const QString& text, const QString& lineEnd)
 {
     if (!m_folder) {
         const QString folder = tempFolder();
@@ -32,7 +32,7 @@ void TempTextFiles::writeInput(const QString& text)
         }
         m_folder = std::move(made);
     }
-    common::WriteTextFile(text, inputPath());
+    common::WriteTextFile(text, inputPath(), lineEnd);
 }
 
 bool TempTextFiles::inputExists() const

@@ -24,10 +24,10 @@ public:
 
     TempTextFiles& operator=(const TempTextFiles&) = delete;
 
-    /// Makes the conversion's folder when it has none yet and writes `text` followed by CR LF to
-    /// the input file (common::WriteTextFile). Throws common::AppError when the folder cannot be
+    /// Makes the conversion's folder when it has none yet and writes `text` followed by `lineEnd`
+    /// to the input file (common::WriteTextFile). Throws common::AppError when the folder cannot be
     /// made or the file cannot be written.
-    void writeInput(const QString& text);
+    void writeInput(const QString& text, const QString& lineEnd = QStringLiteral("\r\n"));
 
     /// True when the input file exists.
     bool inputExists() const;

@@ -2,6 +2,7 @@
 
 #include "common/MemorySettingsStore.h"
 #include "tests/support/QtPrinters.h"
+#include "transformer/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,24 @@ TEST(ConversionOptionsSettings, EveryChoiceIsStoredAsItsSpellingAndReadBack)
     check("OtherScripts", common::scriptsChoices(), &Options::scripts);
     check("LineEnds", common::lineEndsChoices(), &Options::lineEnds);
     check("EightBitText", common::eightBitTextChoices(), &Options::eightBitText);
+}
+
+// The windows read 8-bit text by the same choice: the system's page, a guess, or the page named.
+TEST(ConversionOptionsSourceEncoding, EveryEightBitChoiceReadsAsItsPage)
+{
+    using Mode = transformer::SourceEncoding::Mode;
+    for (const auto& choice : common::eightBitTextChoices()) {
+        const transformer::SourceEncoding encoding =
+            Options{{}, {}, {}, choice.value}.sourceEncoding();
+        if (choice.value == Options::EightBitText::System) {
+            EXPECT_EQ(encoding.mode, Mode::SystemFallback);
+        } else if (choice.value == Options::EightBitText::Detect) {
+            EXPECT_EQ(encoding.mode, Mode::Detect);
+        } else {
+            EXPECT_EQ(encoding.mode, Mode::Named) << choice.spelling;
+            EXPECT_EQ(transformer::codePageName(encoding.named), choice.spelling);
+        }
+    }
 }
 
 // A first run, a hand-edited file or a later version's choice: the default, never a failure.

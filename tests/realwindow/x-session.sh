@@ -78,7 +78,7 @@ click_twips() {
 }
 # Keys go to the focused window: Qt ignores the synthetic events that "--window" sends.
 type_into() { xdotool windowfocus --sync "$1" type --delay 5 "$2"; }
-press() { xdotool windowfocus --sync "$1" key "$2"; }
+press() { xdotool windowfocus --sync "$1" key "${@:2}"; }
 # Answers the next message box, titled with the application title, with key $2 (Return: its
 # default button). Its text is not readable from outside on X11; the files that the step wrote
 # show whether it succeeded.
@@ -90,17 +90,23 @@ answer_message() {
 # Waits (bounded) until no visible window's title matches $1: a click before a modal dialog has
 # gone would land on nothing.
 wait_closed() { timeout 20 bash -c "while xdotool search --onlyvisible --name '$1' >/dev/null; do :; done"; }
-# Runs "$3 …" (a click or a key press) for a command that ends in a message box, named $1, and
-# answers the box with key $2. Qt drops input that comes while a closing dialog's own event loop
-# still runs, a moment after the dialog has left the screen: input that brought no box is repeated.
-act_for_message() {
-    local what=$1 answer=$2 box=
-    shift 2
+# Runs "$2 …" (a click or a key press) until a visible window titled $1 shows and prints its id.
+# Qt drops input that comes while a closing dialog's own event loop still runs, a moment after the
+# dialog has left the screen: input that brought no window is repeated.
+act_for_window() {
+    local title=$1 shown=
+    shift
     for _ in 1 2 3; do
         "$@"
-        box=$(timeout 7 xdotool search --sync --onlyvisible --name '^Quillstrip$' | head -n 1) && break
+        shown=$(timeout 7 xdotool search --sync --onlyvisible --name "$title" | head -n 1) && break
     done
-    [ -n "$box" ] || fail "no message box after $what"
+    [ -n "$shown" ] && echo "$shown"
+}
+# Runs "$3 …" for a command that ends in a message box, named $1, and answers the box with key $2.
+act_for_message() {
+    local what=$1 answer=$2 box
+    shift 2
+    box=$(act_for_window '^Quillstrip$' "$@") || fail "no message box after $what"
     press "$box" "$answer"
 }
 # Waits (bounded) until file $1 exists and is not empty.

@@ -1,5 +1,6 @@
 #include "ui/main/TextBox.h"
 
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace mainwin {
@@ -16,11 +17,14 @@ TextBox::TextBox(QWidget* parent)
 QString TextBox::text() const
 {
     QString raw = document()->toRawText();
-    return raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return raw.replace(QChar::ParagraphSeparator, m_lineEnd);
 }
 
 void TextBox::setText(const QString& text)
 {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QRegularExpressionMatch first = lineEnd.match(text);
+    m_lineEnd = first.hasMatch() ? first.captured() : QStringLiteral("\r\n");
     setPlainText(text);
 }
 

@@ -4,8 +4,9 @@
 
 namespace mainwin {
 
-// A multi-line text box whose text reads like a Windows edit control's: lines joined by CR LF,
-// every character kept (QPlainTextEdit::toPlainText would turn no-break spaces into blanks).
+// A multi-line text box whose text reads like a Windows edit control's: lines joined by the line
+// end of the text it was given (CR LF for typed text), every character kept
+// (QPlainTextEdit::toPlainText would turn no-break spaces into blanks).
 class TextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -15,6 +16,13 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+
+    // The first line end of the text last set (CR LF, LF or CR); CR LF when it had none. A result
+    // with LF line ends is saved, copied and converted again with LF.
+    QString lineEnd() const { return m_lineEnd; }
+
+private:
+    QString m_lineEnd = QStringLiteral("\r\n");
 };
 
 } // namespace mainwin

@@ -1,6 +1,7 @@
 #include "ui/main/TextCommands.h"
 
 #include "common/BuildConfig.h"
+#include "common/ConversionOptions.h"
 #include "common/FileHelpers.h"
 #include "common/HandlerRunner.h"
 #include "common/TextFileCheck.h"
@@ -91,7 +92,8 @@ void TextCommands::loadTextFromFile()
              [&] {
                  const QString& path = m_commonDialog1.fileName;
                  if (common::isTextFile(path))
-                     m_window.Text1->setText(common::ReadTextFile(path));
+                     m_window.Text1->setText(common::ReadTextFile(
+                         path, common::ConversionOptions::read(m_settings).sourceEncoding()));
                  else
                      m_ui.messageBox(QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                                          common::notTextFileReason(),
@@ -155,7 +157,10 @@ void TextCommands::saveResults()
                  }
              }},
             {120, [&] { m_busy.set(true); }},
-            {122, [&] { common::WriteTextFile(m_window.Text2->text(), fileName); }},
+            {122,
+             [&] {
+                 common::WriteTextFile(m_window.Text2->text(), fileName, m_window.Text2->lineEnd());
+             }},
             {124, [&] { m_busy.set(false); }},
         });
 }

@@ -76,7 +76,8 @@ void TextCommands::startConversion()
                        {120,
                         [&] {
                             if (deployed) {
-                                files->writeInput(m_window.Text1->text());
+                                const TextBox& input = *m_window.Text1;
+                                files->writeInput(input.text(), input.lineEnd());
                             }
                         }},
                        ifThen(122,

@@ -473,12 +473,35 @@ private slots:
         window.Text1->setText(QStringLiteral("line one\nline two\n"));
         m_ui->answerMessageBox();
         window.PushButton2->click();
-        QCOMPARE(m_transformer->startedInput, QByteArray("line one\r\nline two\r\n\r\n"));
+        QCOMPARE(m_transformer->startedInput, QByteArray("line one\nline two\n\n"));
         QCOMPARE(m_transformer->startedArguments.mid(2), QStringList{QStringLiteral("--report")});
-        QCOMPARE(window.Text2->text(), QStringLiteral("line one\r\nline two\r\n\r\n"));
+        QCOMPARE(window.Text2->text(), QStringLiteral("line one\nline two\n\n"));
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
         QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(filesLeftInTemp(), QStringList());
+    }
+
+    // The result box keeps the line ends the transformer wrote, and saving writes them so; a text
+    // with LF lines goes to the transformer with LF.
+    void resultsKeepTheirLineEndsForReal()
+    {
+        using Options = common::ConversionOptions;
+        engine::SystemProcessRunner transformer;
+        Form1& window = formWith(transformer);
+        const QString path = m_temp->filePath(QStringLiteral("out.txt"));
+        Options{{}, {}, Options::LineEnds::Lf}.write(*m_settings);
+        window.Text1->setText(QStringLiteral("caf\u00e9\r\nna\u00efve"));
+        m_ui->answerMessageBox().answerSaveFileDialog(path);
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(), QStringLiteral("cafe\nnaive\n"));
+        window.PushButton6->click();
+        QCOMPARE(readFile(path), QByteArray("cafe\nnaive\n\n"));
+
+        Options{{}, {}, Options::LineEnds::Keep}.write(*m_settings);
+        window.Text1->setText(QStringLiteral("caf\u00e9\nna\u00efve"));
+        m_ui->answerMessageBox();
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(), QStringLiteral("cafe\nnaive\n"));
     }
 
     void sampleIsConvertedForReal()
@@ -687,6 +710,23 @@ private slots:
         QCOMPARE(pointerChanges(), (QStringList{"Busy", "Default"}));
         const auto dialog = m_ui->callsTo(QStringLiteral("openFileDialog")).value(0).arguments;
         QCOMPARE(dialog.value(1), QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+    }
+
+    // 8-bit text is read as the options say, as the batch reads it.
+    void loadReadsEightBitTextByTheOptions()
+    {
+        using Options = common::ConversionOptions;
+        const QString path = m_temp->filePath(QStringLiteral("polish.txt"));
+        writeFile(path,
+                  "\xa3\xf3"
+                  "d\x9f"); // "\u0141\u00f3d\u017a" in Windows-1250
+        Form1& window = form();
+        m_ui->answerOpenFileDialog({path}).answerOpenFileDialog({path});
+        window.PushButton4->click();
+        QCOMPARE(window.Text1->text(), QStringLiteral("\u00a3\u00f3d\u0178")); // Windows-1252
+        Options{{}, {}, {}, Options::EightBitText::Windows1250}.write(*m_settings);
+        window.PushButton4->click();
+        QCOMPARE(window.Text1->text(), QStringLiteral("\u0141\u00f3d\u017a"));
     }
 
     void loadWarnsOfABinaryFileAndKeepsTheInput()

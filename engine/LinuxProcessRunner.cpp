@@ -336,6 +336,8 @@ int LinuxProcessRunner::spawnConversing(pid_t& pid, const char* path, char* cons
     }
     m_conversation = mine;
     m_inputEnds = false;
+    // What an earlier program wrote last is never this one's.
+    m_arrived.clear();
     m_arrivalWatch.setSocket(mine);
     m_arrivalWatch.setEnabled(true);
     m_sendWatch.setSocket(mine);

@@ -77,6 +77,7 @@ bool QProcessRunner::start(const QString& program, const QStringList& arguments,
     Q_UNUSED(windowStyle)
 #endif
     m_startErrorNumber = 0;
+    m_arrived.clear();
     m_program = program;
     m_arguments = arguments;
     m_process.start(

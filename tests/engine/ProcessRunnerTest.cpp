@@ -223,6 +223,24 @@ TYPED_TEST(RealRunner, AConversationAnswersEachLineAsItArrives)
     EXPECT_EQ(pool.runner(0).exitStatus(), 0);
 }
 
+// Output a stopped program left unread belongs to it alone, not to the next program's answers.
+TYPED_TEST(RealRunner, AConversationStartsWithNoEarlierOutput)
+{
+    TypeParam runner;
+    runner.setConversational(true);
+    bool arrived = false;
+    QObject::connect(&runner, &engine::ProcessRunner::outputArrived, [&] { arrived = true; });
+    ASSERT_TRUE(
+        runner.start(Shell, {QStringLiteral("-c"), QStringLiteral("echo old; exec cat")}, 0));
+    while (!arrived && runner.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(arrived);
+    runner.stop();
+    ASSERT_TRUE(runner.start(QStringLiteral("/bin/cat"), {}, 0));
+    EXPECT_EQ(runner.takeOutput(), QByteArray());
+    runner.stop();
+}
+
 // Input for a program that reads none and ends is dropped: the writer is neither held nor ended.
 TYPED_TEST(RealRunner, AConversationWithAProgramThatReadsNothingEnds)
 {

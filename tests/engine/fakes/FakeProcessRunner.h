@@ -50,6 +50,7 @@ public:
             m_options = arguments.mid(1);
             m_program = program;
             m_conversation = Conversation{};
+            m_output.clear();
             m_running = true;
             return true;
         }

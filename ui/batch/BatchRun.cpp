@@ -19,6 +19,7 @@
 #include "engine/TempFolder.h"
 #include "engine/TransformerDeployment.h"
 #include "engine/WaitProgress.h"
+#include "transformer/ListMode.h"
 #include "ui/batch/FileList.h"
 #include "ui/batch/FirstFewLines.h"
 #include "ui/batch/OutputLocation.h"
@@ -153,8 +154,9 @@ void BatchRun::start()
                          m_program = engine::deployedTransformerPath();
                      using Options = common::ConversionOptions;
                      const Options options = Options::read(m_parts.settings);
-                     m_optionArguments =
-                         options.transformerArguments() + common::ConversionReportText::arguments();
+                     m_arguments = QStringList{QString::fromLatin1(transformer::kListOption)} +
+                                   options.transformerArguments() +
+                                   common::ConversionReportText::arguments();
                      m_report =
                          common::ConversionReportText(options.scripts == Options::Scripts::Keep);
                  }},
@@ -358,9 +360,13 @@ int BatchRun::transformerFor(const EntryConversion& entry) const
     constexpr std::size_t MostGiven = 16;
     constexpr qint64 MostBytesBehind = 1 << 20;
     const auto hasRoom = [&](const Transformer& transformer) {
-        return transformer.given.empty() ||
-               (transformer.given.size() < MostGiven &&
-                transformer.givenBytes + entry.inputSize() <= MostBytesBehind);
+        const std::deque<Running>& given = transformer.given;
+        if (given.empty())
+            return true;
+        qint64 bytes = entry.inputSize();
+        for (const Running& running : given)
+            bytes += running.entry.inputSize();
+        return given.size() < MostGiven && bytes <= MostBytesBehind;
     };
     int sharing = -1;
     for (int slot = 0; slot < static_cast<int>(m_transformers.size()); ++slot) {
@@ -459,10 +465,7 @@ void BatchRun::giveEntry(const common::HandlerRunner& run, int slot, Running run
                  Transformer& transformer = m_transformers[slot];
                  if (!m_pool->isBusy(slot)) {
                      transformer.answers = engine::ListResultReader();
-                     if (!m_pool->start(slot,
-                                        m_program,
-                                        QStringList{QStringLiteral("--list")} + m_optionArguments,
-                                        HiddenWindow)) {
+                     if (!m_pool->start(slot, m_program, m_arguments, HiddenWindow)) {
                          const engine::ProcessRunner& runner = m_pool->runner(slot);
                          failure =
                              entry.finish(engine::startFailureResult(runner.startErrorNumber()),
@@ -475,7 +478,6 @@ void BatchRun::giveEntry(const common::HandlerRunner& run, int slot, Running run
                                            QFile::encodeName(paths.at(1)) + '\0';
                      if (transformer.given.empty())
                          running.startPoll = m_pool->polls();
-                     transformer.givenBytes += entry.inputSize();
                      transformer.given.push_back(std::move(running));
                      return;
                  }
@@ -505,7 +507,6 @@ void BatchRun::readAnswers(const common::HandlerRunner& run, int slot, int fileC
         }
         Running running = std::move(transformer.given.front());
         transformer.given.pop_front();
-        transformer.givenBytes -= running.entry.inputSize();
         if (!transformer.given.empty())
             transformer.given.front().startPoll = m_pool->polls();
         finishEntry(run, std::move(running), answer, fileCount);
@@ -541,7 +542,6 @@ void BatchRun::transformerEnded(const common::HandlerRunner& run, int slot, int 
     if (transformer.given.empty())
         return;
     std::deque<Running> unanswered = std::exchange(transformer.given, {});
-    transformer.givenBytes = 0;
     for (Running& running : unanswered)
         running.entry.discard();
     Running& converting = unanswered.front();

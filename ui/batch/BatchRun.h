@@ -85,7 +85,6 @@ private:
     struct Transformer
     {
         std::deque<Running> given;
-        qint64 givenBytes = 0;
         QByteArray unsent; // entries given since the last write to it
         engine::ListResultReader answers;
     };
@@ -123,8 +122,9 @@ private:
     bool m_running = false;
     common::BusyFlag m_busy;
     QString m_program;
-    // The conversion options, the same for every file of a run.
-    QStringList m_optionArguments;
+    // The transformers' arguments: list mode and the conversion options, the same for every file
+    // of a run.
+    QStringList m_arguments;
     // Failure lines by list position, so the report follows the list whatever the finishing order.
     std::map<int, QString> m_failures;
     // The converted files' reports added up, and each file whose code page was guessed.

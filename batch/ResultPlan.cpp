@@ -1,11 +1,10 @@
 #include "batch/ResultPlan.h"
 
-#include "batch/SameFile.h"
-
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace batch {
 
@@ -18,27 +17,64 @@ bool holdsAnotherFile(const PlannedResult& entry)
     return !entry.inPlace && entry.resultIsAFile;
 }
 
+// The entries' indexes ordered by the key that `keyOf` gives, in list order among equal keys.
+template <typename KeyOf>
+std::vector<std::size_t> orderBy(const std::vector<PlannedResult>& entries, KeyOf keyOf)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
+        const auto byKey = keyOf(entries[first]) <=> keyOf(entries[second]);
+        return byKey != 0 ? byKey < 0 : first < second;
+    });
+    return order;
+}
+
 } // namespace
 
-bool ResultPlan::add(int position, const QString& input, const QString& result, qint64 inputSize)
+ResultPlan::ResultPlan(ResultNaming naming)
+    : m_naming(std::move(naming))
+{}
+
+void ResultPlan::add(int position, const QString& input, const QString& root, qint64 inputSize)
 {
+    const QString result = m_naming.resultOf(input, root);
     PlannedResult entry;
-    entry.position = position;
     entry.input = input;
-    entry.result = result;
+    entry.root = root;
+    entry.position = position;
     entry.inputSize = inputSize;
     entry.inputKey = fileKey(input);
-    if (m_inputKeys.contains(entry.inputKey))
-        return false;
-    m_inputKeys.insert(entry.inputKey);
     // Whether a file is there is settled now, with the key: asking again for every entry later
     // would hold the window for a second at 100,000 files.
-    const QString identity = identityKey(result);
-    entry.resultKey = identity.isEmpty() ? keyThroughFolder(result) : identity;
-    entry.resultIsAFile = !identity.isEmpty() && !QFileInfo(result).isDir();
+    const std::optional<FileKey> existing = existingFileKey(result);
+    entry.resultKey = existing ? *existing : keyThroughFolder(result);
+    entry.resultIsAFile = existing && !QFileInfo(result).isDir();
     entry.inPlace = entry.resultKey == entry.inputKey;
     m_entries.push_back(std::move(entry));
-    return true;
+}
+
+int ResultPlan::leaveOutRepeats()
+{
+    const auto inputKey = [](const PlannedResult& entry) { return entry.inputKey; };
+    std::vector<bool> repeated(m_entries.size());
+    const std::vector<std::size_t> order = orderBy(m_entries, inputKey);
+    for (std::size_t at = 1; at < order.size(); ++at)
+        repeated[order[at]] = m_entries[order[at]].inputKey == m_entries[order[at - 1]].inputKey;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        if (!repeated[index])
+            m_entries[kept++] = std::move(m_entries[index]);
+    }
+    const auto leftOut = static_cast<int>(m_entries.size() - kept);
+    m_entries.resize(kept);
+    return leftOut;
+}
+
+QString ResultPlan::resultOf(const PlannedResult& entry) const
+{
+    const auto renamed = m_renamed.constFind(entry.position);
+    return renamed != m_renamed.cend() ? *renamed : m_naming.resultOf(entry.input, entry.root);
 }
 
 int ResultPlan::originalsReplaced() const
@@ -48,29 +84,39 @@ int ResultPlan::originalsReplaced() const
     }));
 }
 
-QHash<QString, int> ResultPlan::resultCounts() const
+std::vector<int> ResultPlan::resultCounts() const
 {
-    QHash<QString, int> counts;
-    for (const PlannedResult& entry : m_entries)
-        ++counts[entry.resultKey];
+    const auto resultKey = [](const PlannedResult& entry) { return entry.resultKey; };
+    const std::vector<std::size_t> order = orderBy(m_entries, resultKey);
+    std::vector<int> counts(m_entries.size());
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() &&
+               m_entries[order[end]].resultKey == m_entries[order[first]].resultKey)
+            ++end;
+        for (std::size_t at = first; at < end; ++at)
+            counts[order[at]] = static_cast<int>(end - first);
+        first = end;
+    }
     return counts;
 }
 
 // Another entry writes the same result, or a file is there that is not this entry's input.
-bool ResultPlan::clashes(const PlannedResult& entry, const QHash<QString, int>& resultCounts)
+bool ResultPlan::clashes(const PlannedResult& entry, int resultCount)
 {
-    return resultCounts.value(entry.resultKey) > 1 || holdsAnotherFile(entry);
+    return resultCount > 1 || holdsAnotherFile(entry);
 }
 
 QStringList ResultPlan::clashes() const
 {
-    const QHash<QString, int> counts = resultCounts();
+    const std::vector<int> counts = resultCounts();
     QStringList paths;
-    QSet<QString> keys;
-    for (const PlannedResult& entry : m_entries) {
-        if (clashes(entry, counts) && !keys.contains(entry.resultKey)) {
+    QSet<FileKey> keys;
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const PlannedResult& entry = m_entries[index];
+        if (clashes(entry, counts[index]) && !keys.contains(entry.resultKey)) {
             keys.insert(entry.resultKey);
-            paths.append(entry.result);
+            paths.append(resultOf(entry));
         }
     }
     return paths;
@@ -78,27 +124,28 @@ QStringList ResultPlan::clashes() const
 
 void ResultPlan::replaceClashes()
 {
-    const QHash<QString, int> counts = resultCounts();
-    for (PlannedResult& entry : m_entries)
-        entry.mayReplace = clashes(entry, counts);
+    const std::vector<int> counts = resultCounts();
+    for (std::size_t index = 0; index < m_entries.size(); ++index)
+        m_entries[index].mayReplace = clashes(m_entries[index], counts[index]);
 }
 
 void ResultPlan::keepBoth()
 {
-    QSet<QString> taken;
+    QSet<FileKey> taken;
     for (const PlannedResult& entry : m_entries)
         taken.insert(entry.resultKey);
-    QSet<QString> written;
+    QSet<FileKey> written;
     for (PlannedResult& entry : m_entries) {
         if (!holdsAnotherFile(entry) && !written.contains(entry.resultKey)) {
             written.insert(entry.resultKey);
             continue;
         }
+        const QString result = resultOf(entry);
         for (int number = 2;; ++number) {
-            const QString candidate = numberedName(entry.result, number);
-            const QString key = fileKey(candidate);
+            const QString candidate = numberedName(result, number);
+            const FileKey key = fileKey(candidate);
             if (!QFileInfo::exists(candidate) && !taken.contains(key)) {
-                entry.result = candidate;
+                m_renamed.insert(entry.position, candidate);
                 entry.resultKey = key;
                 entry.inPlace = false;
                 entry.resultIsAFile = false;

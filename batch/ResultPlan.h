@@ -1,7 +1,9 @@
 #pragma once
 
+#include "batch/ResultNaming.h"
+#include "batch/SameFile.h"
+
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,18 +12,20 @@
 namespace batch {
 
 // One list entry as a run will convert it. The keys are taken once, before anything is written,
-// so what the run writes cannot change which entries touch one file.
+// so what the run writes cannot change which entries touch one file. The result's path is not
+// kept but named again when needed (ResultPlan::resultOf): a plan of 100,000 entries holds no text
+// of its own.
 struct PlannedResult
 {
-    int position = 0; // 1-based position in the list
     QString input;
-    QString result;
-    QString inputKey;
-    QString resultKey;
+    QString root; // the folder the input was collected from; empty for a file added alone
+    FileKey inputKey;
+    FileKey resultKey;
+    qint64 inputSize = 0;
+    int position = 0;           // 1-based position in the list
     bool inPlace = false;       // the result is the input itself: the original is replaced
     bool mayReplace = false;    // the result may replace a file that is already there
     bool resultIsAFile = false; // a file (not a folder) was at the result path when planned
-    qint64 inputSize = 0;
 };
 
 // The results of one run, worked out before it starts: which entries name a file listed before
@@ -30,13 +34,20 @@ struct PlannedResult
 class ResultPlan
 {
 public:
+    explicit ResultPlan(ResultNaming naming = {});
+
     // Room for `count` entries, so a long list is not copied as it grows.
     void reserve(int count) { m_entries.reserve(static_cast<std::size_t>(count)); }
 
-    // Plans the entry unless its input was planned already; false for such a repeat.
-    bool add(int position, const QString& input, const QString& result, qint64 inputSize = 0);
+    // Plans the entry; the naming must have a place for results.
+    void add(int position, const QString& input, const QString& root, qint64 inputSize = 0);
+    // Leaves out each entry whose input a planned entry before it names too, so that file is
+    // converted once; returns how many were left out.
+    int leaveOutRepeats();
 
     const std::vector<PlannedResult>& entries() const { return m_entries; }
+
+    QString resultOf(const PlannedResult& entry) const;
 
     // Entries whose result replaces their own original.
     int originalsReplaced() const;
@@ -51,12 +62,14 @@ public:
     void keepBoth();
 
 private:
-    // How many entries write each result; sets and counts keep a run of 100,000 files linear.
-    QHash<QString, int> resultCounts() const;
-    static bool clashes(const PlannedResult& entry, const QHash<QString, int>& resultCounts);
+    // For each entry, how many entries write its result; found by sorting, which needs far less
+    // memory than a hash table of 100,000 keys.
+    std::vector<int> resultCounts() const;
+    static bool clashes(const PlannedResult& entry, int resultCount);
 
+    ResultNaming m_naming;
     std::vector<PlannedResult> m_entries;
-    QSet<QString> m_inputKeys;
+    QHash<int, QString> m_renamed; // results "Keep both" numbered, by position
 };
 
 // "notes.txt" numbered 2 is "notes (2).txt"; a name without an extension takes the number last.

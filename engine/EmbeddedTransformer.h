@@ -12,4 +12,9 @@ QString transformerFileName();
 /// Throws common::AppError (53) when the resource is missing.
 QByteArray embeddedTransformer();
 
+/// Once the transformer is deployed: lets the system drop the pages of the program's own image
+/// that hold it, which are read from the program file again when next needed. A long batch would
+/// otherwise keep those megabytes in memory for nothing.
+void releaseEmbeddedTransformer();
+
 } // namespace engine

@@ -39,6 +39,21 @@ bool isOwnUnsharedFile(const QString& path)
 #endif
 }
 
+// Read a block at a time: the transformer is megabytes, which a batch's memory need not hold.
+bool holdsExactly(QFile& file, QByteArrayView bytes)
+{
+    constexpr qsizetype kBlockSize = 64 * 1024;
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const QByteArrayView expected = bytes.sliced(at, std::min(kBlockSize, bytes.size() - at));
+        if (file.read(block.data(), expected.size()) != expected.size() ||
+            QByteArrayView(block.constData(), expected.size()) != expected)
+            return false;
+        at += expected.size();
+    }
+    return true;
+}
+
 bool isTrustedCopy(const QString& path, const QByteArray& embedded)
 {
     if (!isOwnUnsharedFile(path)) {
@@ -46,7 +61,7 @@ bool isTrustedCopy(const QString& path, const QByteArray& embedded)
     }
     QFile file(path);
     return file.size() == embedded.size() && file.open(QIODevice::ReadOnly) &&
-           file.readAll() == embedded;
+           holdsExactly(file, embedded);
 }
 
 } // namespace

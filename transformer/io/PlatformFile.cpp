@@ -9,10 +9,8 @@
 
 #include <io.h>
 #include <share.h>
-#include <string>
 #include <windows.h>
 #else
-#include <string>
 #include <unistd.h>
 #endif
 
@@ -112,20 +110,20 @@ bool namesFile(const char* path, int fd)
     return same;
 }
 
-std::string fileIdentity(const char* path)
+std::optional<FileIdentity> fileIdentity(const char* path)
 {
     const HANDLE file = openForLookup(path);
     if (file == INVALID_HANDLE_VALUE)
-        return {};
+        return std::nullopt;
     BY_HANDLE_FILE_INFORMATION information;
     const bool known = GetFileInformationByHandle(file, &information) != 0;
     CloseHandle(file);
     if (!known)
-        return {};
+        return std::nullopt;
     const unsigned long long index =
         (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
         information.nFileIndexLow;
-    return std::to_string(information.dwVolumeSerialNumber) + ':' + std::to_string(index);
+    return FileIdentity{information.dwVolumeSerialNumber, index};
 }
 
 bool truncateRegularFile(int fd)
@@ -243,12 +241,13 @@ bool namesFile(const char* path, int fd)
     return ::stat(path, &a) == 0 && ::fstat(fd, &b) == 0 && isSameFile(a, b);
 }
 
-std::string fileIdentity(const char* path)
+std::optional<FileIdentity> fileIdentity(const char* path)
 {
     struct stat status;
     if (::stat(path, &status) != 0)
-        return {};
-    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+        return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(status.st_dev),
+                        static_cast<unsigned long long>(status.st_ino)};
 }
 
 bool truncateRegularFile(int fd)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <optional>
 
 // The few file calls the console program needs, on file descriptors, with the platform
 // differences kept here. Failures return -1 (or false) and leave the reason in errno.
@@ -16,9 +16,17 @@ bool isRegularFile(int fd);
 bool isSameFile(int first, int second);
 // True when path names the file open as fd; false also when path cannot be looked up.
 bool namesFile(const char* path, int fd);
-// The identity of the file that path names, as a text that every spelling of the file shares
-// ("device:inode", on Windows "volume:index"); empty when path cannot be looked up.
-std::string fileIdentity(const char* path);
+
+// What every spelling of one file shares: its device and inode (on Windows its volume and file
+// index).
+struct FileIdentity
+{
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+};
+
+// The identity of the file that path names; none when path cannot be looked up.
+std::optional<FileIdentity> fileIdentity(const char* path);
 // Empties a regular file; other kinds of file (a terminal, /dev/null) are left alone, and so is an
 // empty file, the result of most batch runs: on ext4 a truncation costs a journal transaction, and
 // the write that follows it is flushed to disk when the file is closed.

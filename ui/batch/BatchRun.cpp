@@ -52,21 +52,6 @@ int progressValue(int finished, int fileCount)
     return static_cast<int>(common::roundHalfToEven(100.0 * finished / fileCount));
 }
 
-// A file collected from a folder keeps its path from that folder on, the folder's own name first,
-// as a recursive copy would; any other file is known by its name.
-QString nameBelowRoot(const QString& input, const QString& root)
-{
-    const QString name = common::FileNameOf(input);
-    if (root.isEmpty())
-        return name;
-    const QString parent = QFileInfo(QDir::cleanPath(root)).path();
-    const QString relative = QDir(parent).relativeFilePath(input);
-    if (relative.isEmpty() || relative == QStringLiteral("..") ||
-        relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative))
-        return name;
-    return QDir::toNativeSeparators(relative);
-}
-
 QString processingCaption(const QString& input)
 {
     return QStringLiteral("Processing: ") + common::FileNameOf(input);
@@ -145,8 +130,8 @@ void BatchRun::start()
                 {108,
                  [&] {
                      deployFailure = engine::tryDeployTransformer(transformer);
-                     // Megabytes that a long run would otherwise hold to the end.
                      transformer.clear();
+                     engine::releaseEmbeddedTransformer();
                  }},
                 {110,
                  [&] {
@@ -208,7 +193,8 @@ void BatchRun::start()
 // not planned; only the first of those is converted.
 batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fileCount)
 {
-    batch::ResultPlan plan;
+    const batch::ResultNaming naming = resultNaming();
+    batch::ResultPlan plan(naming);
     plan.reserve(fileCount);
     m_finished = 0;
     // Reading thousands of entries' files takes seconds: the window answers meanwhile, Stop too.
@@ -220,12 +206,15 @@ batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fi
             sinceEvents.restart();
         }
         QString input;
-        const QString result = resultPathOf(run, position, input);
+        QString root;
         qint64 inputSize = 0;
-        if (result.isEmpty() || !isConvertible(position, input, inputSize) ||
-            !plan.add(position, input, result, inputSize))
+        if (readEntry(run, position, input, root) && naming.hasPlace() &&
+            isConvertible(position, input, inputSize))
+            plan.add(position, input, root, inputSize);
+        else
             ++m_finished;
     }
+    m_finished += plan.leaveOutRepeats();
     return plan;
 }
 
@@ -294,11 +283,10 @@ bool BatchRun::convertAll(const common::HandlerRunner& run,
     if (m_stopRequested)
         pool.interrupt();
     m_parts.progressBar.setValue(progressValue(m_finished, fileCount));
-    const std::vector<batch::PlannedResult>& entries = plan.entries();
     std::size_t next = 0;
     for (;;) {
-        giveEntries(run, entries, next, fileCount);
-        if (next >= entries.size() && everyEntryAnswered()) {
+        giveEntries(run, plan, next, fileCount);
+        if (next >= plan.entries().size() && everyEntryAnswered()) {
             endTransformers();
             // Painted before the run clears the bar for its closing message.
             m_parts.progressBar.setValue(100);
@@ -325,15 +313,18 @@ bool BatchRun::convertAll(const common::HandlerRunner& run,
 // Gives entries in list order, entries given again first, as long as a transformer may take the
 // next one; an entry that waits holds back the ones after it.
 void BatchRun::giveEntries(const common::HandlerRunner& run,
-                           const std::vector<batch::PlannedResult>& entries,
+                           const batch::ResultPlan& plan,
                            std::size_t& next,
                            int fileCount)
 {
+    const std::vector<batch::PlannedResult>& entries = plan.entries();
     while (!m_pool->isInterrupted()) {
         const bool again = !m_givenAgain.empty();
         if (!again && next >= entries.size())
             break;
-        Running running = again ? m_givenAgain.front() : Running{EntryConversion(entries[next])};
+        Running running =
+            again ? m_givenAgain.front()
+                  : Running{EntryConversion(entries[next], plan.resultOf(entries[next]))};
         const int slot = transformerFor(running.entry);
         if (slot < 0)
             break;
@@ -410,37 +401,37 @@ void BatchRun::endTransformers()
     }
 }
 
-// Steps 114 to 132 for one entry: its input and its result path; none when the entry is gone or
-// neither option is selected. A failing step is reported and the next one runs.
-QString BatchRun::resultPathOf(const common::HandlerRunner& run, int position, QString& input)
+// Steps 114 to 122 for one entry: its input and the folder it was collected from; false when the
+// entry is gone. A failing step is reported and the next one runs.
+bool BatchRun::readEntry(const common::HandlerRunner& run,
+                         int position,
+                         QString& input,
+                         QString& root)
 {
     // Removal refuses while the run is busy, but an entry may still be gone.
     if (position > m_parts.list.count())
-        return {};
-    const QChar separator = common::nativeSeparator();
-    const OutputLocation& output = m_parts.output;
-    QString relativeName;
-    QString name;
-    QString result;
+        return false;
     run({
         {114,
          [&] {
              input = m_parts.list.at(position - 1);
-             name = common::FileNameOf(input);
-             relativeName = nameBelowRoot(input, m_parts.list.rootAt(position - 1));
+             root = m_parts.list.rootAt(position - 1);
          }},
         {120, [&] { common::handlePendingEvents(); }},
         {122, [&] { m_busy.set(true); }},
-        common::ifThen(124,
-                       [&] { return output.toChosenFolder(); },
-                       {{126, [&] { result = output.folderText() + separator + relativeName; }}},
-                       {common::ifThen(
-                           128,
-                           [&] { return output.toOriginalFolder(); },
-                           {{130, [&] { result = common::FolderOf(input) + separator + name; }}})}),
-        {132, [&] { result = common::CollapseBackslashes(result); }},
     });
-    return result;
+    return true;
+}
+
+// Where this run writes its results, as the window's options say when it starts.
+batch::ResultNaming BatchRun::resultNaming() const
+{
+    const OutputLocation& output = m_parts.output;
+    if (output.toChosenFolder())
+        return batch::ResultNaming::intoFolder(output.folderText());
+    if (output.toOriginalFolder())
+        return batch::ResultNaming::besideOriginals();
+    return {};
 }
 
 void BatchRun::giveEntry(const common::HandlerRunner& run, int slot, Running running, int fileCount)

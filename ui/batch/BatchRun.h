@@ -93,9 +93,10 @@ private:
     bool confirmReplacingOriginals(const batch::ResultPlan& plan);
     bool settleClashes(batch::ResultPlan& plan);
     bool convertAll(const common::HandlerRunner& run, const batch::ResultPlan& plan, int fileCount);
-    QString resultPathOf(const common::HandlerRunner& run, int position, QString& input);
+    bool readEntry(const common::HandlerRunner& run, int position, QString& input, QString& root);
+    batch::ResultNaming resultNaming() const;
     void giveEntries(const common::HandlerRunner& run,
-                     const std::vector<batch::PlannedResult>& entries,
+                     const batch::ResultPlan& plan,
                      std::size_t& next,
                      int fileCount);
     int transformerFor(const EntryConversion& entry) const;

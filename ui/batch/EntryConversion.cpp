@@ -11,8 +11,9 @@
 
 namespace batchwin {
 
-EntryConversion::EntryConversion(batch::PlannedResult planned)
+EntryConversion::EntryConversion(batch::PlannedResult planned, QString result)
     : m_planned(std::move(planned))
+    , m_result(std::move(result))
 {}
 
 bool EntryConversion::sharesFileWith(const EntryConversion& other) const
@@ -25,14 +26,14 @@ bool EntryConversion::sharesFileWith(const EntryConversion& other) const
 
 QStringList EntryConversion::transformerArguments(QSet<QString>& foldersMade)
 {
-    const QString folder = QFileInfo(m_planned.result).absolutePath();
+    const QString folder = QFileInfo(m_result).absolutePath();
     if (!foldersMade.contains(folder)) {
         if (!QDir().mkpath(folder))
             throw common::AppError(common::AppError::PathNotFound,
                                    QStringLiteral("Cannot create the folder %1").arg(folder));
         foldersMade.insert(folder);
     }
-    m_converted = batch::createTempFileBeside(m_planned.result);
+    m_converted = batch::createTempFileBeside(m_result);
     return {m_planned.input, m_converted};
 }
 
@@ -40,12 +41,12 @@ QString EntryConversion::finish(qint32 status, const QString& diagnostic, int st
 {
     if (status != 0) {
         const QString failure = engine::describeRunFailure(
-            status, diagnostic, startErrorNumber, m_planned.input, m_converted, m_planned.result);
+            status, diagnostic, startErrorNumber, m_planned.input, m_converted, m_result);
         removeConverted();
         return failure;
     }
     if (!common::FileExists(m_converted))
-        return QStringLiteral("no result was written to ") + m_planned.result;
+        return QStringLiteral("no result was written to ") + m_result;
     const QString failure = placeResult();
     if (!failure.isEmpty())
         removeConverted();
@@ -56,7 +57,7 @@ QString EntryConversion::finish(qint32 status, const QString& diagnostic, int st
 // it, it stays as it was.
 QString EntryConversion::placeResult()
 {
-    const QString& result = m_planned.result;
+    const QString& result = m_result;
     try {
         if (m_planned.inPlace) {
             batch::takeAccessOf(result, m_converted);

@@ -14,7 +14,7 @@ namespace batchwin {
 class EntryConversion
 {
 public:
-    explicit EntryConversion(batch::PlannedResult planned);
+    EntryConversion(batch::PlannedResult planned, QString result);
 
     // 1-based position in the file list.
     int position() const { return m_planned.position; }
@@ -49,6 +49,7 @@ private:
     void removeConverted();
 
     batch::PlannedResult m_planned;
+    QString m_result;
     QString m_converted; // the temporary file that the transformer writes
     bool m_trashed = false;
 };

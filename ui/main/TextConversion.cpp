@@ -68,6 +68,7 @@ void TextCommands::startConversion()
                        {110,
                         [&] {
                             const QString reason = engine::tryDeployTransformer(transformer);
+                            engine::releaseEmbeddedTransformer();
                             deployed = reason.isEmpty();
                             if (!deployed)
                                 failure = reason;

@@ -6,8 +6,8 @@
 //     the window's own processor time per file; then where a file's time goes.
 //  2. Large files: 8 files of 16 MB through the window (MB/s), each converted in pieces on every
 //     core by its transformer.
-//  3. 20,000 and then 100,000 files through the window: rate, peak memory and the longest time the
-//     event loop was kept from running during the run.
+//  3. 20,000 and then 100,000 files through the window, each in a fresh process: rate, peak memory
+//     and the longest time the event loop was kept from running during the run.
 //  4. The file list at scale: 25,000, 50,000 and 100,000 paths appended as a folder scan appends
 //     them (events handled between folders), then read back entry by entry as a run reads them.
 #include "bench/SmallTextFiles.h"
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -364,7 +365,7 @@ void hugeBatch(const QString& work, int count)
                 qPrintable(batch.closingMessage()));
     std::printf("  longest event-loop block:       %lld ms (goal: at most 200 ms)\n",
                 static_cast<long long>(watch.longestMs()));
-    std::printf("  peak memory of the process:     %.1f MB (%.1f MB before the run; goal at 20,000 "
+    std::printf("  peak memory of the window:      %.1f MB (%.1f MB before the run; goal at 20,000 "
                 "files: at most 38 MB)\n",
                 peakMemoryKb() / 1024.0,
                 peakBefore / 1024.0);
@@ -409,22 +410,39 @@ void listScale()
     std::printf("goal: 100,000 appended in under 1000 ms, time per entry not growing with size\n");
 }
 
+// A huge batch runs in a process of its own, so its peak memory is that of a window that has
+// done nothing else.
+void hugeBatchAlone(int count)
+{
+    std::fflush(stdout);
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::ForwardedChannels);
+    alone.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--huge"), QString::number(count)});
+    alone.waitForFinished(-1);
+}
+
 } // namespace
 
+// Usage: BatchBench [COUNT] (2,000 files by default), or BatchBench --huge COUNT for step 3 alone.
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const bool hugeOnly = argc > 2 && std::strcmp(argv[1], "--huge") == 0;
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[hugeOnly ? 2 : 1])) : 2000;
     QTemporaryDir work;
     qputenv("TEMP", QFile::encodeName(work.filePath(QStringLiteral("temp"))));
     QDir().mkpath(work.filePath(QStringLiteral("temp")));
+    if (hugeOnly) {
+        hugeBatch(work.path(), count);
+        return 0;
+    }
     throughput(work.path(), count);
     largeFiles(work.path());
-    // The smaller first: peak memory only grows.
-    hugeBatch(work.path(), 10 * count);
-    hugeBatch(work.path(), 50 * count);
+    hugeBatchAlone(10 * count);
+    hugeBatchAlone(50 * count);
     std::printf("goal: 100,000 files in under 20 s\n");
     listScale();
     return 0;

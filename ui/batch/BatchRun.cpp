@@ -188,9 +188,9 @@ void BatchRun::start()
         {{152, [&] { m_ui.messageBox(QStringLiteral("No files added.")); }}})});
 }
 
-// Every entry's result path and the keys of its files, taken once before anything is written.
-// An entry that is gone, has no result path, is no text file or names a file listed before is
-// not planned; only the first of those is converted.
+// Every entry's input, where its result goes and the keys of its files, taken once before anything
+// is written. An entry that is gone, has no place for its result, is no text file or names a file
+// listed before is not planned; only the first of those is converted.
 batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fileCount)
 {
     const batch::ResultNaming naming = resultNaming();

@@ -19,11 +19,11 @@ bool holdsAnotherFile(const PlannedResult& entry)
 
 // The entries' indexes ordered by the key that `keyOf` gives, in list order among equal keys.
 template <typename KeyOf>
-std::vector<std::size_t> orderBy(const std::vector<PlannedResult>& entries, KeyOf keyOf)
+std::vector<int> orderBy(const std::vector<PlannedResult>& entries, KeyOf keyOf)
 {
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
+    std::vector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int first, int second) {
         const auto byKey = keyOf(entries[first]) <=> keyOf(entries[second]);
         return byKey != 0 ? byKey < 0 : first < second;
     });
@@ -41,7 +41,7 @@ void ResultPlan::add(int position, const QString& input, const QString& root, qi
     const QString result = m_naming.resultOf(input, root);
     PlannedResult entry;
     entry.input = input;
-    entry.root = root;
+    entry.root = m_roots.numberOf(root);
     entry.position = position;
     entry.inputSize = inputSize;
     entry.inputKey = fileKey(input);
@@ -58,7 +58,7 @@ int ResultPlan::leaveOutRepeats()
 {
     const auto inputKey = [](const PlannedResult& entry) { return entry.inputKey; };
     std::vector<bool> repeated(m_entries.size());
-    const std::vector<std::size_t> order = orderBy(m_entries, inputKey);
+    const std::vector<int> order = orderBy(m_entries, inputKey);
     for (std::size_t at = 1; at < order.size(); ++at)
         repeated[order[at]] = m_entries[order[at]].inputKey == m_entries[order[at - 1]].inputKey;
     std::size_t kept = 0;
@@ -74,7 +74,8 @@ int ResultPlan::leaveOutRepeats()
 QString ResultPlan::resultOf(const PlannedResult& entry) const
 {
     const auto renamed = m_renamed.constFind(entry.position);
-    return renamed != m_renamed.cend() ? *renamed : m_naming.resultOf(entry.input, entry.root);
+    return renamed != m_renamed.cend() ? *renamed
+                                       : m_naming.resultOf(entry.input, m_roots.at(entry.root));
 }
 
 int ResultPlan::originalsReplaced() const
@@ -87,7 +88,7 @@ int ResultPlan::originalsReplaced() const
 std::vector<int> ResultPlan::resultCounts() const
 {
     const auto resultKey = [](const PlannedResult& entry) { return entry.resultKey; };
-    const std::vector<std::size_t> order = orderBy(m_entries, resultKey);
+    const std::vector<int> order = orderBy(m_entries, resultKey);
     std::vector<int> counts(m_entries.size());
     for (std::size_t first = 0; first < order.size();) {
         std::size_t end = first + 1;

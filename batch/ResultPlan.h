@@ -2,6 +2,7 @@
 
 #include "batch/ResultNaming.h"
 #include "batch/SameFile.h"
+#include "batch/SharedTexts.h"
 
 #include <QHash>
 #include <QString>
@@ -18,11 +19,13 @@ namespace batch {
 struct PlannedResult
 {
     QString input;
-    QString root; // the folder the input was collected from; empty for a file added alone
     FileKey inputKey;
     FileKey resultKey;
     qint64 inputSize = 0;
-    int position = 0;           // 1-based position in the list
+    int position = 0; // 1-based position in the list
+    // The folder the input was collected from (its number among the plan's roots); none for a file
+    // added alone.
+    int root = 0;
     bool inPlace = false;       // the result is the input itself: the original is replaced
     bool mayReplace = false;    // the result may replace a file that is already there
     bool resultIsAFile = false; // a file (not a folder) was at the result path when planned
@@ -69,6 +72,7 @@ private:
 
     ResultNaming m_naming;
     std::vector<PlannedResult> m_entries;
+    SharedTexts m_roots;
     QHash<int, QString> m_renamed; // results "Keep both" numbered, by position
 };
 

@@ -13,7 +13,7 @@ FileList::FileList(QObject* parent)
 void FileList::append(const QString& path, const QString& root)
 {
     m_paths.append(path);
-    m_roots.append(root);
+    m_rootOf.append(m_roots.numberOf(root));
     m_showAppended.request();
 }
 
@@ -31,7 +31,7 @@ void FileList::removeAt(int index)
     m_showAppended.flush();
     beginRemoveRows({}, index, index);
     m_paths.removeAt(index);
-    m_roots.removeAt(index);
+    m_rootOf.removeAt(index);
     m_shown = m_paths.size();
     endRemoveRows();
 }
@@ -40,7 +40,8 @@ void FileList::clear()
 {
     beginResetModel();
     m_paths.clear();
-    m_roots.clear();
+    m_rootOf.clear();
+    m_roots = {};
     m_shown = 0;
     endResetModel();
 }
@@ -49,7 +50,7 @@ void FileList::exchange(int first, int second)
 {
     m_showAppended.flush();
     m_paths.swapItemsAt(first, second);
-    m_roots.swapItemsAt(first, second);
+    m_rootOf.swapItemsAt(first, second);
     emit dataChanged(index(first), index(first));
     emit dataChanged(index(second), index(second));
 }

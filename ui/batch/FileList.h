@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/SharedTexts.h"
 #include "ui/batch/Throttle.h"
 
 #include <QAbstractListModel>
@@ -29,7 +30,7 @@ public:
 
     const QString& at(int index) const { return m_paths.at(index); }
 
-    const QString& rootAt(int index) const { return m_roots.at(index); }
+    const QString& rootAt(int index) const { return m_roots.at(m_rootOf.at(index)); }
 
     // Exact, case-sensitive comparison.
     bool contains(const QString& path) const { return m_paths.contains(path); }
@@ -48,7 +49,8 @@ private:
     void showAppended();
 
     QStringList m_paths;
-    QStringList m_roots;
+    QList<int> m_rootOf; // each entry's number in m_roots
+    batch::SharedTexts m_roots;
     // Entries 0 .. m_shown-1 are the rows views know of.
     int m_shown = 0;
     Throttle m_showAppended;

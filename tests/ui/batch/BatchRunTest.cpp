@@ -972,19 +972,26 @@ void BatchRunTest::filesThatAreNotTextAreNeitherConvertedNorWritten()
 
 // As a recursive copy would: two notes.txt from two dropped folders stay apart; a file added alone
 // goes into the output folder itself.
+// Also after entries were removed and exchanged: each keeps the folder it was collected from.
 void BatchRunTest::filesFromFoldersKeepTheirPlaceBelowTheOutputFolder()
 {
     RunHarness h;
     writeFile(h.files.filePath("a/notes.txt"), "from a");
     writeFile(h.files.filePath("b/deep/notes.txt"), "from b");
     writeFile(h.files.filePath("c/notes.txt"), "added alone");
+    writeFile(h.files.filePath("c/removed.txt"), "removed");
+    batchwin::FileList& list = h.window->fileList();
+    list.append(h.files.filePath("c/removed.txt"));
     h.window->addAsDropped({h.files.filePath("a"), h.files.filePath("b")});
-    h.window->fileList().append(h.files.filePath("c/notes.txt"));
+    list.append(h.files.filePath("c/notes.txt"));
+    list.removeAt(0);
+    list.exchange(0, 2);
     h.startRemoving();
     QCOMPARE(h.lastMessage(), h.converted(3));
     QCOMPARE(readAll(h.outputFolder() + "/a/notes.txt"), QByteArray("FROM A"));
     QCOMPARE(readAll(h.outputFolder() + "/b/deep/notes.txt"), QByteArray("FROM B"));
     QCOMPARE(readAll(h.outputFolder() + "/notes.txt"), QByteArray("ADDED ALONE"));
+    QVERIFY(!QFile::exists(h.outputFolder() + "/removed.txt"));
 }
 
 // A large file and a small one with one result, converted side by side: the small one, later in

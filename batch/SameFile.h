@@ -15,7 +15,8 @@ namespace batch {
 // separators. A file not there yet is the identity of its nearest existing folder and a hash of
 // the names below it, seeded anew in each process. Two paths that name one file have equal keys;
 // keys of two files are equal only if that hash collides, which at worst makes a run treat them as
-// one file: a clash asked about, or entries run one after the other.
+// one file: a clash asked about, entries run one after the other, or two inputs that do not exist
+// failing as one.
 struct FileKey
 {
     quint64 volume = 0;

@@ -17,6 +17,11 @@ public:
 
     bool hasPlace() const { return m_place != Place::None; }
 
+    bool isIntoFolder() const { return m_place == Place::ChosenFolder; }
+
+    // The chosen folder; empty unless results go into one.
+    const QString& folder() const { return m_folder; }
+
     // The result path of `input`, collected from the folder `root` (empty for a file added alone);
     // empty when no place is chosen.
     QString resultOf(const QString& input, const QString& root) const;

@@ -193,8 +193,8 @@ void BatchRun::start()
 // listed before is not planned; only the first of those is converted.
 batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fileCount)
 {
-    const batch::ResultNaming naming = resultNaming();
-    batch::ResultPlan plan(naming);
+    m_naming = resultNaming();
+    batch::ResultPlan plan(m_naming);
     plan.reserve(fileCount);
     m_finished = 0;
     // Reading thousands of entries' files takes seconds: the window answers meanwhile, Stop too.
@@ -208,7 +208,7 @@ batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fi
         QString input;
         QString root;
         qint64 inputSize = 0;
-        if (readEntry(run, position, input, root) && naming.hasPlace() &&
+        if (readEntry(run, position, input, root) && m_naming.hasPlace() &&
             isConvertible(position, input, inputSize))
             plan.add(position, input, root, inputSize);
         else
@@ -223,7 +223,7 @@ batch::ResultPlan BatchRun::planEntries(const common::HandlerRunner& run, int fi
 bool BatchRun::confirmReplacingOriginals(const batch::ResultPlan& plan)
 {
     const int originals = plan.originalsReplaced();
-    if (!m_parts.output.toChosenFolder() || originals == 0)
+    if (!m_naming.isIntoFolder() || originals == 0)
         return true;
     return m_ui.messageBox(QStringLiteral("%1 results would replace their original files. Replace "
                                           "the originals?")
@@ -618,18 +618,18 @@ void BatchRun::noteReport(int position, const QString& input, const QByteArray& 
 // "Done." and how many files went where, or how far a stopped run came; originals sent to the
 // trash; the characters without a plain form; then the failures, the first few named and every one
 // in the details, followed by the files whose code page was guessed. "Open Folder"
-// shows the chosen output folder.
+// shows the output folder of the run, whatever the window shows now.
 void BatchRun::showOutcome(int fileCount, bool finished)
 {
-    const OutputLocation& output = m_parts.output;
+    const bool intoFolder = m_naming.isIntoFolder();
     QStringList lines;
     if (finished) {
         lines.append(QStringLiteral("Done."));
         lines.append(
-            output.toChosenFolder()
+            intoFolder
                 ? QStringLiteral("%1 files converted into %2.")
                       .arg(m_converted)
-                      .arg(batch::shownPath(QDir::cleanPath(output.folderText())))
+                      .arg(batch::shownPath(QDir::cleanPath(m_naming.folder())))
                 : QStringLiteral("%1 files converted in their own folders.").arg(m_converted));
     } else {
         lines.append(
@@ -654,7 +654,7 @@ void BatchRun::showOutcome(int fileCount, bool finished)
                      firstFewLines(failures));
     }
     QStringList buttons{QStringLiteral("OK")};
-    if (output.toChosenFolder())
+    if (intoFolder)
         buttons.append(QStringLiteral("Open Folder"));
     const bool warn = !finished || !failures.isEmpty();
     const int choice =
@@ -662,8 +662,8 @@ void BatchRun::showOutcome(int fileCount, bool finished)
                        buttons,
                        details.join(QLatin1Char('\n')),
                        warn ? common::MessageIcon::Warning : common::MessageIcon::None);
-    if (choice == 1 && output.toChosenFolder())
-        m_ui.openFolder(output.folderText());
+    if (choice == 1 && intoFolder)
+        m_ui.openFolder(m_naming.folder());
 }
 
 } // namespace batchwin

@@ -131,6 +131,8 @@ private:
     // The converted files' reports added up, and each file whose code page was guessed.
     common::ConversionReportText m_report{false};
     std::map<int, QString> m_guessedPages;
+    // Where this run writes its results, read from the window as it starts planning.
+    batch::ResultNaming m_naming;
     int m_converted = 0;
     int m_trashed = 0;
     bool m_stopRequested = false;

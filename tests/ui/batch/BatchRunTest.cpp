@@ -448,6 +448,23 @@ void BatchRunTest::chosenFolderThatHoldsTheFileAsksBeforeEveryRun()
     QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
     QCOMPARE(readAll(h.inTrash("a.txt")), QByteArray("original"));
     QCOMPARE(strayFiles(h.outputFolder(), {"a.txt"}), QStringList());
+
+    // An option chosen while the run reads its entries (once its transformer is in place) is for
+    // the next run: this one still asks.
+    h.ui.clearLog();
+    h.ui.answerMessageBox(common::MessageAnswer::No);
+    QTimer whilePlanning;
+    QObject::connect(&whilePlanning, &QTimer::timeout, [&] {
+        if (QFile::exists(engine::deployedTransformerPath())) {
+            whilePlanning.stop();
+            h.control<QRadioButton>("Option2")->click();
+        }
+    });
+    whilePlanning.start(0);
+    h.control<QPushButton>("PushButton2")->click();
+    QVERIFY(h.control<QRadioButton>("Option2")->isChecked());
+    QCOMPARE(h.ui.messageTexts(), QStringList{question});
+    QCOMPARE(readAll(input), QByteArray("ORIGINAL"));
 }
 
 void BatchRunTest::failedInPlaceConversionLeavesTheOriginal()

@@ -19,11 +19,13 @@ namespace transformer {
 
 namespace {
 
-// Pieces of 56 KB ran about as fast as pieces of 72-96 KB, and keep the peak memory of two
-// threads, each with a piece and two blocks, at about that of one.
-constexpr std::size_t kPieceSize = 56 * 1024;
+// Every block handed to the writer may wake a sleeping thread, which on a virtual machine takes
+// about as long as writing the block: pieces of 112 KB ran 10-15 % faster than pieces of 56 KB, alone
+// or two files at once, on a quiet or a loaded machine, for 0.3 MB more memory (two threads, each
+// with a piece and two blocks).
+constexpr std::size_t kPieceSize = 112 * 1024;
 // Room for a piece's output, so that a thread hands in a whole piece and goes on with the next.
-constexpr std::size_t kPieceBlockSize = 64 * 1024;
+constexpr std::size_t kPieceBlockSize = 128 * 1024;
 // Below this a second thread costs about as much as it saves.
 constexpr long long kSmallestFile = 1024 * 1024;
 // Writes are made one after another: beyond a few threads they bound the run, and every thread

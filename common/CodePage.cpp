@@ -88,6 +88,12 @@ QString decodeEightBit(const QByteArray& bytes, EightBitCodePage codePage)
     return text;
 }
 
+QString codePageNameText(transformer::EightBitCodePage codePage)
+{
+    const std::string_view name = transformer::codePageName(codePage);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QByteArray encodeForSystem(const QString& text)
 {
     if (transformer::systemUsesUtf8())

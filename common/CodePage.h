@@ -14,6 +14,9 @@ QByteArray encodeEightBit(const QString& text, transformer::EightBitCodePage cod
 // Every byte decodes to one character; no byte is lost.
 QString decodeEightBit(const QByteArray& bytes, transformer::EightBitCodePage codePage);
 
+// The page's name as the windows show it ("windows-1250", as "--from=" spells it).
+QString codePageNameText(transformer::EightBitCodePage codePage);
+
 // Text in the system's code page, as files are written: UTF-8 (transformer::systemUsesUtf8()), or
 // the 8-bit fallback code page.
 QByteArray encodeForSystem(const QString& text);

@@ -108,11 +108,17 @@ std::span<const OptionChoice<Options::EightBitText>> eightBitTextChoices()
 
 QStringList ConversionOptions::transformerArguments() const
 {
+    QStringList arguments = foldingArguments();
+    addArgument(arguments, "from", eightBitTextChoices(), eightBitText);
+    return arguments;
+}
+
+QStringList ConversionOptions::foldingArguments() const
+{
     QStringList arguments;
     addArgument(arguments, "lang", languageChoices(), language);
     addArgument(arguments, "scripts", scriptsChoices(), scripts);
     addArgument(arguments, "eol", lineEndsChoices(), lineEnds);
-    addArgument(arguments, "from", eightBitTextChoices(), eightBitText);
     return arguments;
 }
 

@@ -67,6 +67,9 @@ struct ConversionOptions
     // The transformer's arguments for the options that differ from the default
     // ("--lang=de", "--scripts=latin", "--eol=lf", "--from=auto"), in that order.
     QStringList transformerArguments() const;
+    // The same without "--from": for text that a window wrote itself, in the system's code page,
+    // which is how the transformer reads 8-bit text when told nothing.
+    QStringList foldingArguments() const;
 
     // How the windows themselves read 8-bit text, as the transformer reads it by "--from".
     transformer::SourceEncoding sourceEncoding() const;

@@ -1,6 +1,6 @@
 #include "common/ConversionReportText.h"
 
-#include "transformer/CodePages.h"
+#include "common/CodePage.h"
 
 #include <string_view>
 
@@ -11,10 +11,7 @@ QString ConversionReportText::add(const QByteArray& report)
     const transformer::ConversionReport read = transformer::readMachineReadableReport(
         std::string_view(report.constData(), static_cast<std::size_t>(report.size())));
     m_characters.add(read.characters);
-    if (!read.guessedPage)
-        return {};
-    const std::string_view name = transformer::codePageName(*read.guessedPage);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return read.guessedPage ? codePageNameText(*read.guessedPage) : QString();
 }
 
 QString ConversionReportText::charactersSentence() const

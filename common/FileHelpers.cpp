@@ -57,6 +57,12 @@ bool IsFolder(const QString& path)
 
 QString ReadTextFile(const QString& path, const transformer::SourceEncoding& encoding)
 {
+    return ReadTextFileAndPage(path, encoding).text;
+}
+
+TextFileContents ReadTextFileAndPage(const QString& path,
+                                     const transformer::SourceEncoding& encoding)
+{
     if (!FileExists(path))
         return {};
     const QFileInfo info(path);
@@ -64,7 +70,7 @@ QString ReadTextFile(const QString& path, const transformer::SourceEncoding& enc
         throw AppError(AppError::PermissionDenied,
                        QStringLiteral("Is a folder, not a file: %1").arg(path));
     if (info.size() == 0)
-        return QStringLiteral("empty file");
+        return {QStringLiteral("empty file"), {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(file, path);
@@ -72,11 +78,14 @@ QString ReadTextFile(const QString& path, const transformer::SourceEncoding& enc
     if (file.error() != QFileDevice::NoError)
         throw fileError(file, path);
     const std::string_view all(bytes.constData(), bytes.size());
-    const std::string text = transformer::decodeToUtf8(
-        all,
-        transformer::chooseCodePage(encoding, all.substr(0, transformer::kCodePageSampleSize))
-            .page);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const transformer::ChosenCodePage chosen =
+        transformer::chooseCodePage(encoding, all.substr(0, transformer::kCodePageSampleSize));
+    const std::string text = transformer::decodeToUtf8(all, chosen.page);
+    TextFileContents contents{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                              {}};
+    if (chosen.guessed)
+        contents.guessedPage = codePageNameText(chosen.page);
+    return contents;
 }
 
 void WriteTextFile(const QString& text, const QString& path, const QString& lineEnd)

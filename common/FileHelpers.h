@@ -24,6 +24,17 @@ bool IsFolder(const QString& path);
 // A missing path gives "", a 0-byte file the text "empty file". Raises AppError on failure.
 QString ReadTextFile(const QString& path, const transformer::SourceEncoding& encoding = {});
 
+// ReadTextFile's text, with the name of the code page its 8-bit lines were read by when `encoding`
+// had that page guessed; empty otherwise.
+struct TextFileContents
+{
+    QString text;
+    QString guessedPage;
+};
+
+TextFileContents ReadTextFileAndPage(const QString& path,
+                                     const transformer::SourceEncoding& encoding);
+
 // Creates or truncates the file and writes the text in the system's code page, without a
 // byte-order mark, followed by `lineEnd`. Raises AppError on failure.
 void WriteTextFile(const QString& text,

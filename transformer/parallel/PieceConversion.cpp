@@ -20,9 +20,9 @@ namespace transformer {
 namespace {
 
 // Every block handed to the writer may wake a sleeping thread, which on a virtual machine takes
-// about as long as writing the block: pieces of 112 KB ran 10-15 % faster than pieces of 56 KB, alone
-// or two files at once, on a quiet or a loaded machine, for 0.3 MB more memory (two threads, each
-// with a piece and two blocks).
+// about as long as writing the block: pieces of 112 KB ran 10-15 % faster than pieces of 56 KB,
+// alone or two files at once, on a quiet or a loaded machine, for 0.3 MB more memory (two threads,
+// each with a piece and two blocks).
 constexpr std::size_t kPieceSize = 112 * 1024;
 // Room for a piece's output, so that a thread hands in a whole piece and goes on with the next.
 constexpr std::size_t kPieceBlockSize = 128 * 1024;

@@ -91,10 +91,13 @@ void TextCommands::loadTextFromFile()
             {110,
              [&] {
                  const QString& path = m_commonDialog1.fileName;
-                 if (common::isTextFile(path))
-                     m_window.Text1->setText(common::ReadTextFile(
-                         path, common::ConversionOptions::read(m_settings).sourceEncoding()));
-                 else
+                 if (common::isTextFile(path)) {
+                     const common::TextFileContents contents = common::ReadTextFileAndPage(
+                         path, common::ConversionOptions::read(m_settings).sourceEncoding());
+                     m_window.Text1->setText(contents.text);
+                     m_loadedText = m_window.Text1->text();
+                     m_loadedTextGuessedPage = contents.guessedPage;
+                 } else
                      m_ui.messageBox(QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                                          common::notTextFileReason(),
                                      common::MessageButtons::Ok,

@@ -53,6 +53,10 @@ private:
     common::FileDialogRequest m_commonDialog1;
     // Events are handled while the transformer runs, so a second click can arrive mid-conversion.
     bool IsConverting = false;
+    // The text last loaded from a file, as the input box took it, and the code page its 8-bit
+    // lines were read by when that was guessed: a conversion of that very text names the page.
+    QString m_loadedText;
+    QString m_loadedTextGuessedPage;
     common::BusyFlag m_busy;
 };
 

@@ -16,12 +16,12 @@ namespace mainwin {
 
 namespace {
 
-// "Done.", then what the transformer's report says: the characters without a plain form and the
-// code page it guessed. Nothing more when it says nothing.
-QString doneMessage(const QByteArray& report, bool kept)
+// "Done.", then the characters without a plain form that the transformer's report counts, and
+// the code page guessed for the text when it was loaded. Nothing more when there is nothing.
+QString doneMessage(const QByteArray& report, bool kept, const QString& guessed)
 {
     common::ConversionReportText text(kept);
-    const QString guessed = text.add(report);
+    text.add(report);
     QString message = QStringLiteral("Done.");
     const QString characters = text.charactersSentence();
     if (!characters.isEmpty())
@@ -45,6 +45,9 @@ void TextCommands::startConversion()
     qint32 result = 0;
     QByteArray report;
     bool kept = false;
+    // The text is converted as it was when the conversion started.
+    const QString guessedPage =
+        m_window.Text1->text() == m_loadedText ? m_loadedTextGuessedPage : QString();
     // Stays set unless a result reaches the box: the user is told, instead of "Done." over nothing.
     QString failure = QStringLiteral("The text could not be handed to the converter.");
     common::runHandler(
@@ -91,7 +94,7 @@ void TextCommands::startConversion()
                                        kept = options.scripts == Options::Scripts::Keep;
                                        result = files->runTransformer(
                                            m_transformerRunner,
-                                           options.transformerArguments() +
+                                           options.foldingArguments() +
                                                common::ConversionReportText::arguments());
                                        failure = engine::describeRunFailure(result,
                                                                             m_transformerRunner,
@@ -118,7 +121,7 @@ void TextCommands::startConversion()
                        {138,
                         [&] {
                             if (failure.isEmpty()) {
-                                m_ui.messageBox(doneMessage(report, kept));
+                                m_ui.messageBox(doneMessage(report, kept, guessedPage));
                             } else {
                                 m_ui.messageBox(QStringLiteral("The conversion failed.\r\r") +
                                                     failure,

@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 #include "common/BuildConfig.h"
+#include "common/CodePage.h"
 #include "common/ConversionOptions.h"
 #include "common/KeyboardAccess.h"
 #include "common/MemorySettingsStore.h"
@@ -309,7 +310,8 @@ private slots:
     }
 
     // Alt+N shows the options stored; what the user chooses is stored and every later conversion
-    // hands it to the transformer after the two paths, also in a window made anew (a restart).
+    // hands it to the transformer after the two paths, also in a window made anew (a restart),
+    // but for how to read 8-bit files: the window's own text is in the system's page.
     void chosenOptionsAreStoredAndReachTheTransformer()
     {
         using Options = common::ConversionOptions;
@@ -336,7 +338,7 @@ private slots:
         QCOMPARE(Options::read(*m_settings), chosen); // cancelled: kept
         m_form->PushButton2->click();
         QCOMPARE(m_transformer->startedArguments.mid(2),
-                 chosenArguments + QStringList{QStringLiteral("--report")});
+                 chosenArguments.mid(0, 3) + QStringList{QStringLiteral("--report")});
         QCOMPARE(m_form->Text2->text(), QStringLiteral("text\r\n"));
     }
 
@@ -502,6 +504,53 @@ private slots:
         m_ui->answerMessageBox();
         window.PushButton2->click();
         QCOMPARE(window.Text2->text(), QStringLiteral("cafe\nnaive\n"));
+    }
+
+    // The window writes its text in the system's code page; how to read 8-bit files is for the
+    // user's files, never for that text.
+    void ownTextIsReadInTheSystemsPageWhateverTheOptionsSayForReal()
+    {
+        using Options = common::ConversionOptions;
+        const QByteArray locale = qgetenv("LC_ALL");
+        const auto restore = qScopeGuard([&] { qputenv("LC_ALL", locale); });
+        qputenv("LC_ALL", "fr_FR.ISO-8859-1");
+        engine::SystemProcessRunner transformer;
+        Form1& window = formWith(transformer);
+        for (const auto choice :
+             {Options::EightBitText::Windows1251, Options::EightBitText::Detect}) {
+            Options{{}, {}, {}, choice}.write(*m_settings);
+            window.Text1->setText(
+                QStringLiteral("Cr\u00e8me br\u00fbl\u00e9e \u00e0 la fran\u00e7aise"));
+            m_ui->answerMessageBox();
+            window.PushButton2->click();
+            QCOMPARE(window.Text2->text(), QStringLiteral("Creme brulee a la francaise\r\n"));
+        }
+        QCOMPARE(m_ui->messageTexts(), (QStringList{"Done.", "Done."}));
+    }
+
+    // The code page guessed for a loaded file is named when that text is converted, not once it
+    // was edited.
+    void aGuessedCodePageIsNamedForReal()
+    {
+        using Options = common::ConversionOptions;
+        const QString path = m_temp->filePath(QStringLiteral("polish.txt"));
+        const QString polish =
+            QStringLiteral("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144, "
+                           "pchn\u0105\u0107 w t\u0119 \u0142\u00f3d\u017a je\u017ca.");
+        writeFile(path, common::encodeEightBit(polish, transformer::EightBitCodePage::Windows1250));
+        Options{{}, {}, {}, Options::EightBitText::Detect}.write(*m_settings);
+        engine::SystemProcessRunner transformer;
+        Form1& window = formWith(transformer);
+        m_ui->answerOpenFileDialog({path}).answerMessageBox().answerMessageBox();
+        window.PushButton4->click();
+        window.PushButton2->click();
+        QCOMPARE(window.Text2->text(),
+                 QStringLiteral("Zazolc gesla jazn, pchnac w te lodz jeza.\r\n"));
+        window.Text1->setText(window.Text1->text() + QStringLiteral(" Koniec."));
+        window.PushButton2->click();
+        QCOMPARE(
+            m_ui->messageTexts(),
+            (QStringList{"Done.\r\rThe text's code page was guessed as windows-1250.", "Done."}));
     }
 
     void sampleIsConvertedForReal()

@@ -4,7 +4,8 @@
 #   `cat f > copy` and `iconv -f UTF-8 -t ASCII//TRANSLIT`, and the ratios
 #   (goals: at least half of cat's speed on both, at least 10 times iconv on accent-heavy and 4
 #   times on mostly-ASCII text), then where the time goes: reading alone, reading and folding,
-#   a whole run, and the same run on one core, which tells whether the cores are kept busy;
+#   a whole run, and the same run on one core, which tells whether the cores are kept busy; and
+#   each conversion option alone;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
 # - peak resident memory (goal: under 8 MB whatever the file);
@@ -117,6 +118,19 @@ report_fold() {
         "--pipepart $(($3 * 1000 / pp)) MB/s"
 }
 
+# The conversion options' speeds on file $1 of $2 MB: each option alone, against the default run.
+report_options() {
+    local line="  options:"
+    for option in --lang=de --scripts=latin --scripts=keep --eol=lf --eol=keep --from=auto \
+        --report; do
+        local t
+        t=$(best_ms run_transformer_with "$1" "$option")
+        line+=" $option $(($2 * 1000 / t)) MB/s,"
+    done
+    echo "${line%,}"
+}
+run_transformer_with() { "$program" "$1" "$work/out.txt" "$2" >/dev/null; }
+
 size=100000000
 for kind in ascii accents; do
     file="$work/$kind.txt"
@@ -137,6 +151,7 @@ for kind in ascii accents; do
     echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
     report_time_spent "$file" "$t"
     report_fold "$file" "$t" "$mb"
+    report_options "$file" "$mb"
     compare_with_reference "$file"
     rm -f "$file" "$work"/*.txt
 done

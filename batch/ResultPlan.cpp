@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace batch {
 
@@ -17,9 +18,11 @@ bool holdsAnotherFile(const PlannedResult& entry)
     return !entry.inPlace && entry.resultIsAFile;
 }
 
-// The entries' indexes ordered by the key that `keyOf` gives, in list order among equal keys.
-template <typename KeyOf>
-std::vector<int> orderBy(const std::vector<PlannedResult>& entries, KeyOf keyOf)
+// Calls `each` with the indexes of every group of entries whose keys (`keyOf`) are equal, in list
+// order within the group. Found by sorting, which needs far less memory than a hash table of
+// 100,000 keys.
+template <typename KeyOf, typename Each>
+void forEachGroup(const std::vector<PlannedResult>& entries, KeyOf keyOf, Each each)
 {
     std::vector<int> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
@@ -27,7 +30,13 @@ std::vector<int> orderBy(const std::vector<PlannedResult>& entries, KeyOf keyOf)
         const auto byKey = keyOf(entries[first]) <=> keyOf(entries[second]);
         return byKey != 0 ? byKey < 0 : first < second;
     });
-    return order;
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() && keyOf(entries[order[end]]) == keyOf(entries[order[first]]))
+            ++end;
+        each(std::span<const int>(order).subspan(first, end - first));
+        first = end;
+    }
 }
 
 } // namespace
@@ -58,9 +67,10 @@ int ResultPlan::leaveOutRepeats()
 {
     const auto inputKey = [](const PlannedResult& entry) { return entry.inputKey; };
     std::vector<bool> repeated(m_entries.size());
-    const std::vector<int> order = orderBy(m_entries, inputKey);
-    for (std::size_t at = 1; at < order.size(); ++at)
-        repeated[order[at]] = m_entries[order[at]].inputKey == m_entries[order[at - 1]].inputKey;
+    forEachGroup(m_entries, inputKey, [&](std::span<const int> group) {
+        for (const int index : group.subspan(1))
+            repeated[index] = true;
+    });
     std::size_t kept = 0;
     for (std::size_t index = 0; index < m_entries.size(); ++index) {
         if (!repeated[index])
@@ -88,17 +98,11 @@ int ResultPlan::originalsReplaced() const
 std::vector<int> ResultPlan::resultCounts() const
 {
     const auto resultKey = [](const PlannedResult& entry) { return entry.resultKey; };
-    const std::vector<int> order = orderBy(m_entries, resultKey);
     std::vector<int> counts(m_entries.size());
-    for (std::size_t first = 0; first < order.size();) {
-        std::size_t end = first + 1;
-        while (end < order.size() &&
-               m_entries[order[end]].resultKey == m_entries[order[first]].resultKey)
-            ++end;
-        for (std::size_t at = first; at < end; ++at)
-            counts[order[at]] = static_cast<int>(end - first);
-        first = end;
-    }
+    forEachGroup(m_entries, resultKey, [&](std::span<const int> group) {
+        for (const int index : group)
+            counts[index] = static_cast<int>(group.size());
+    });
     return counts;
 }
 

@@ -65,8 +65,7 @@ public:
     void keepBoth();
 
 private:
-    // For each entry, how many entries write its result; found by sorting, which needs far less
-    // memory than a hash table of 100,000 keys.
+    // For each entry, how many entries write its result.
     std::vector<int> resultCounts() const;
     static bool clashes(const PlannedResult& entry, int resultCount);
 

@@ -41,6 +41,12 @@ void forEachGroup(const std::vector<PlannedResult>& entries, KeyOf keyOf, Each e
 
 } // namespace
 
+bool shareAFile(const PlannedResult& first, const PlannedResult& second)
+{
+    return first.inputKey == second.inputKey || first.inputKey == second.resultKey ||
+           first.resultKey == second.inputKey || first.resultKey == second.resultKey;
+}
+
 ResultPlan::ResultPlan(ResultNaming naming)
     : m_naming(std::move(naming))
 {}

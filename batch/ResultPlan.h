@@ -31,6 +31,9 @@ struct PlannedResult
     bool resultIsAFile = false; // a file (not a folder) was at the result path when planned
 };
 
+// True when the two entries read or write one file, so they must not run at the same time.
+bool shareAFile(const PlannedResult& first, const PlannedResult& second);
+
 // The results of one run, worked out before it starts: which entries name a file listed before
 // (converted once), which replace their original, and which results clash: two entries with one
 // result, or a result where a file is that this run did not write.

@@ -322,12 +322,14 @@ void BatchRun::giveEntries(const common::HandlerRunner& run,
         const bool again = !m_givenAgain.empty();
         if (!again && next >= entries.size())
             break;
-        Running running =
-            again ? m_givenAgain.front()
-                  : Running{EntryConversion(entries[next], plan.resultOf(entries[next]))};
-        const int slot = transformerFor(running.entry);
+        // The entry is made only once it has a transformer: its result path is named then.
+        const int slot =
+            transformerFor(again ? m_givenAgain.front().entry.planned() : entries[next]);
         if (slot < 0)
             break;
+        Running running =
+            again ? std::move(m_givenAgain.front())
+                  : Running{EntryConversion(entries[next], plan.resultOf(entries[next]))};
         if (again)
             m_givenAgain.pop_front();
         else
@@ -346,7 +348,7 @@ void BatchRun::giveEntries(const common::HandlerRunner& run,
 // with entries given to one transformer goes to that one, behind them; one that shares files with
 // two waits. Otherwise the least busy transformer takes it, while a few small files or one
 // larger one wait there, so a large file never holds up many others.
-int BatchRun::transformerFor(const EntryConversion& entry) const
+int BatchRun::transformerFor(const batch::PlannedResult& entry) const
 {
     constexpr std::size_t MostGiven = 16;
     constexpr qint64 MostBytesBehind = 1 << 20;
@@ -354,16 +356,16 @@ int BatchRun::transformerFor(const EntryConversion& entry) const
         const std::deque<Running>& given = transformer.given;
         if (given.empty())
             return true;
-        qint64 bytes = entry.inputSize();
+        qint64 bytes = entry.inputSize;
         for (const Running& running : given)
-            bytes += running.entry.inputSize();
+            bytes += running.entry.planned().inputSize;
         return given.size() < MostGiven && bytes <= MostBytesBehind;
     };
     int sharing = -1;
     for (int slot = 0; slot < static_cast<int>(m_transformers.size()); ++slot) {
         const std::deque<Running>& given = m_transformers[slot].given;
         const bool shares = std::any_of(given.begin(), given.end(), [&](const Running& running) {
-            return running.entry.sharesFileWith(entry);
+            return batch::shareAFile(running.entry.planned(), entry);
         });
         if (shares && sharing >= 0)
             return -1;

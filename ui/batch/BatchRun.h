@@ -99,7 +99,7 @@ private:
                      const batch::ResultPlan& plan,
                      std::size_t& next,
                      int fileCount);
-    int transformerFor(const EntryConversion& entry) const;
+    int transformerFor(const batch::PlannedResult& entry) const;
     void giveEntry(const common::HandlerRunner& run, int slot, Running running, int fileCount);
     void readAnswers(const common::HandlerRunner& run, int slot, int fileCount);
     void finishEntry(const common::HandlerRunner& run,

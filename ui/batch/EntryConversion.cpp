@@ -16,14 +16,6 @@ EntryConversion::EntryConversion(batch::PlannedResult planned, QString result)
     , m_result(std::move(result))
 {}
 
-bool EntryConversion::sharesFileWith(const EntryConversion& other) const
-{
-    const batch::PlannedResult& mine = m_planned;
-    const batch::PlannedResult& theirs = other.m_planned;
-    return mine.inputKey == theirs.inputKey || mine.inputKey == theirs.resultKey ||
-           mine.resultKey == theirs.inputKey || mine.resultKey == theirs.resultKey;
-}
-
 QStringList EntryConversion::transformerArguments(QSet<QString>& foldersMade)
 {
     const QString folder = QFileInfo(m_result).absolutePath();

@@ -21,16 +21,13 @@ public:
 
     const QString& input() const { return m_planned.input; }
 
-    // True when the two entries read or write one file, so they must not run at the same time.
-    bool sharesFileWith(const EntryConversion& other) const;
+    // The entry as the run planned it: its keys and its input's size.
+    const batch::PlannedResult& planned() const { return m_planned; }
 
     // The transformer's input and output paths. Creates the result's folder, unless it is among
     // `foldersMade` (to which it is added), and the temporary file first, and raises
     // common::AppError when that fails.
     QStringList transformerArguments(QSet<QString>& foldersMade);
-
-    // The input's size when planned, for how much work waits behind this entry.
-    qint64 inputSize() const { return m_planned.inputSize; }
 
     // Once the transformer has answered `status` and `diagnostic` for the entry (a start failure's
     // result when it could not start): puts the result in place. Returns why the entry could not

@@ -15,19 +15,24 @@ FoldingSink::FoldingSink(ByteSink& out,
                          LineEnd lineEnd,
                          VectorLevel level,
                          const FoldOptions& options,
-                         CharacterCounts* counts)
+                         CharacterCounts* counts,
+                         BlockSupply* supply)
     : m_out(out)
     , m_lineEnd{lineEnd == LineEnd::CrLf ? '\r' : '\n', '\n'}
     , m_lineEndLength(lineEnd == LineEnd::CrLf ? 2 : 1)
     , m_keepLineEnds(lineEnd == LineEnd::Keep)
     , m_kernels(textKernels(level))
     , m_capacity(std::max<std::size_t>(blockSize, 1))
-    , m_buffers{std::make_unique_for_overwrite<char[]>(m_capacity + kSlack),
-                std::make_unique_for_overwrite<char[]>(m_capacity + kSlack)}
-    , m_buffer(m_buffers[0].get())
+    , m_supply(supply)
+    , m_buffer(supply != nullptr ? supply->takeBlock() : nullptr)
     , m_fallback(fallback)
     , m_counts(counts)
 {
+    if (m_supply == nullptr) {
+        for (std::unique_ptr<char[]>& buffer : m_buffers)
+            buffer = std::make_unique_for_overwrite<char[]>(blockBytes(blockSize));
+        m_buffer = m_buffers[0].get();
+    }
     if (options != FoldOptions{})
         m_speller.emplace(options);
     for (int byte = 0x80; byte <= 0xFF; ++byte)
@@ -44,7 +49,10 @@ void FoldingSink::flush()
     if (m_used > 0) {
         ++m_flushes;
         m_out.write(m_buffer, m_used);
-        m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
+        if (m_supply != nullptr)
+            m_buffer = m_supply->takeBlock();
+        else
+            m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
     }
     m_used = 0;
 }

@@ -9,6 +9,7 @@
 #include "transformer/kernels/TextKernels.h"
 #include "transformer/kernels/VectorLevel.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,18 @@ enum class LineEnd
     CrLf, // the transformer's files
     Lf,   // a Unix filter's output
     Keep, // as in the input, a last line without an end left so
+};
+
+// Where a FoldingSink takes each block to fill, when it keeps no two of its own: blocks that
+// several sinks share, each free again once written.
+class BlockSupply
+{
+public:
+    // A block of FoldingSink::blockBytes(blockSize) bytes, blockSize being the sink's.
+    virtual char* takeBlock() = 0;
+
+protected:
+    ~BlockSupply() = default;
 };
 
 // Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
@@ -35,10 +48,17 @@ public:
                 LineEnd lineEnd = LineEnd::CrLf,
                 VectorLevel level = vectorLevel(),
                 const FoldOptions& options = {},
-                CharacterCounts* counts = nullptr);
+                CharacterCounts* counts = nullptr,
+                BlockSupply* supply = nullptr);
     ~FoldingSink() override;
     FoldingSink(const FoldingSink&) = delete;
     FoldingSink& operator=(const FoldingSink&) = delete;
+
+    // The size of each block a sink of blockSize fills: room for a fold's overrun past it.
+    static constexpr std::size_t blockBytes(std::size_t blockSize)
+    {
+        return std::max<std::size_t>(blockSize, 1) + kSlack;
+    }
 
     bool tryUtf8(std::string_view text) override;
     std::size_t wholeLines(std::string_view text) override;
@@ -79,8 +99,9 @@ private:
     const bool m_keepLineEnds;
     const TextKernels& m_kernels;
     const std::size_t m_capacity;
-    // Filled in turn: m_out may still be writing the other one.
+    // Filled in turn, unless m_supply gives the blocks: m_out may still be writing the other one.
     std::unique_ptr<char[]> m_buffers[2];
+    BlockSupply* const m_supply;
     char* m_buffer;
     std::size_t m_used = 0;
     // How often the buffer was written: output folded before that is gone from it.

@@ -24,36 +24,35 @@ std::vector<std::string> blocksOf(std::size_t piece)
 
 } // namespace
 
-// Threads take pieces in turn and fold them at uneven speeds, each handing in a block and going on
-// while it waits to be written, as the workers do.
+// Threads take pieces in turn and fold them at uneven speeds into the writer's blocks, each handing
+// in a block and going on with another while it waits to be written, as the workers do. A block
+// given again before it was written would show in the output, and one kept from the worker whose
+// piece is due would hang the test.
 TEST(OrderedWriter, WritesEveryBlockInPieceOrderWhateverOrderTheyArrive)
 {
     constexpr std::size_t kPieces = 2000;
+    constexpr unsigned kThreads = 4;
     FailingSink out;
-    OrderedWriter writer(out);
+    OrderedWriter writer(out, kThreads, 16);
     std::atomic<std::size_t> next = 0;
-    const auto work = [&](unsigned seed) {
-        std::mt19937 random(seed);
-        std::string buffers[2];
-        int current = 0;
-        std::atomic<bool> written = true;
+    const auto work = [&](std::size_t worker) {
+        std::mt19937 random(static_cast<unsigned>(worker));
+        char* block = writer.takeBlock(worker);
         for (std::size_t piece; (piece = next++) < kPieces;) {
-            for (const std::string& block : blocksOf(piece)) {
+            for (const std::string& text : blocksOf(piece)) {
                 for (unsigned spin = random() % 200; spin > 0; --spin)
                     std::this_thread::yield();
-                writer.await(written);
-                buffers[current] = block;
-                writer.hand(piece, buffers[current].data(), buffers[current].size(), written);
-                current = 1 - current;
+                text.copy(block, text.size());
+                writer.hand(worker, piece, block, text.size());
+                block = writer.takeBlock(worker);
             }
             writer.finish(piece);
         }
-        writer.await(written);
     };
     std::vector<std::thread> threads;
-    for (unsigned seed = 1; seed <= 3; ++seed)
-        threads.emplace_back(work, seed);
-    work(4);
+    for (std::size_t worker = 1; worker < kThreads; ++worker)
+        threads.emplace_back(work, worker);
+    work(0);
     for (std::thread& thread : threads)
         thread.join();
 
@@ -69,13 +68,15 @@ TEST(OrderedWriter, AFailedWriteNamesItsPieceAndStopsEveryWait)
 {
     FailingSink out;
     out.failingWrite = 2;
-    OrderedWriter writer(out);
-    std::atomic<bool> first;
-    std::atomic<bool> second;
-    std::atomic<bool> third;
-    writer.hand(1, "b", 1, second);
-    writer.hand(2, "c", 1, third);
-    writer.hand(0, "a", 1, first);
+    OrderedWriter writer(out, 2, 1);
+    char* blocks[3];
+    for (int i = 0; i < 3; ++i) {
+        blocks[i] = writer.takeBlock(i % 2);
+        *blocks[i] = static_cast<char>('a' + i);
+    }
+    writer.hand(1, 1, blocks[1], 1);
+    writer.hand(0, 2, blocks[2], 1);
+    writer.hand(0, 0, blocks[0], 1);
     try {
         writer.finish(0);
         FAIL() << "the second write failed";
@@ -83,6 +84,6 @@ TEST(OrderedWriter, AFailedWriteNamesItsPieceAndStopsEveryWait)
         EXPECT_EQ(failure.piece, 1u);
     }
     writer.stop();
-    EXPECT_THROW(writer.await(third), OrderedWriter::Stopped);
+    EXPECT_THROW(writer.takeBlock(1), OrderedWriter::Stopped);
     EXPECT_EQ(out.text, "a");
 }

@@ -1,19 +1,46 @@
 #include "transformer/parallel/OrderedWriter.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace transformer {
 
-OrderedWriter::OrderedWriter(ByteSink& out)
+OrderedWriter::OrderedWriter(ByteSink& out, std::size_t workers, std::size_t blockBytes)
     : m_out(out)
-{}
-
-void OrderedWriter::hand(std::size_t piece,
-                         const char* data,
-                         std::size_t size,
-                         std::atomic<bool>& written)
+    , m_wantsBlock(workers, false)
+    , m_returned(workers, nullptr)
 {
-    written = false;
+    for (std::size_t i = 0; i + 1 < 2 * std::max<std::size_t>(workers, 1); ++i) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
+        m_free.push_back(m_blocks.back().get());
+    }
+}
+
+char* OrderedWriter::takeBlock(std::size_t worker)
+{
     std::unique_lock lock(m_mutex);
-    m_pieces[piece].blocks.push_back({data, size, &written});
+    for (;;) {
+        writeDue(lock);
+        if (m_stopped)
+            throw Stopped{};
+        char* block = std::exchange(m_returned[worker], nullptr);
+        if (block == nullptr && !m_free.empty()) {
+            block = m_free.back();
+            m_free.pop_back();
+        }
+        if (block != nullptr) {
+            m_wantsBlock[worker] = false;
+            return block;
+        }
+        m_changed.wait(lock);
+    }
+}
+
+void OrderedWriter::hand(std::size_t worker, std::size_t piece, char* block, std::size_t size)
+{
+    std::unique_lock lock(m_mutex);
+    m_pieces[piece].blocks.push_back({block, size, worker});
+    m_wantsBlock[worker] = true;
     writeDue(lock);
 }
 
@@ -22,19 +49,6 @@ void OrderedWriter::finish(std::size_t piece)
     std::unique_lock lock(m_mutex);
     m_pieces[piece].finished = true;
     writeDue(lock);
-}
-
-void OrderedWriter::await(const std::atomic<bool>& written)
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        writeDue(lock);
-        if (written)
-            return;
-        if (m_stopped)
-            throw Stopped{};
-        m_changed.wait(lock);
-    }
 }
 
 void OrderedWriter::stop()
@@ -47,7 +61,7 @@ void OrderedWriter::stop()
 }
 
 // Writes, one block at a time without the lock, every block that is due, unless another thread is
-// writing already: it writes them.
+// writing already: it writes them, as it goes on until none is due.
 void OrderedWriter::writeDue(std::unique_lock<std::mutex>& lock)
 {
     while (!m_writing && !m_stopped) {
@@ -62,6 +76,7 @@ void OrderedWriter::writeDue(std::unique_lock<std::mutex>& lock)
             std::exception_ptr failure;
             try {
                 m_out.write(block.data, block.size);
+                m_out.wait();
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -70,7 +85,7 @@ void OrderedWriter::writeDue(std::unique_lock<std::mutex>& lock)
             if (failure)
                 throw WriteFailure{m_turn, failure};
             ++piece.writtenBlocks;
-            *block.written = true;
+            release(block);
         } else if (piece.finished) {
             m_pieces.erase(due);
             ++m_turn;
@@ -79,6 +94,14 @@ void OrderedWriter::writeDue(std::unique_lock<std::mutex>& lock)
         }
         m_changed.notify_all();
     }
+}
+
+void OrderedWriter::release(const Block& block)
+{
+    if (m_wantsBlock[block.worker] && m_returned[block.worker] == nullptr)
+        m_returned[block.worker] = block.data;
+    else
+        m_free.push_back(block.data);
 }
 
 } // namespace transformer

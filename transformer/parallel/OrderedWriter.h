@@ -2,20 +2,27 @@
 
 #include "transformer/ByteSink.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace transformer {
 
 // Writes the blocks of numbered pieces to one sink in the pieces' order, whichever threads fold
-// them and in whatever order they finish. A thread hands in a block and goes on folding; the block
-// is written by whichever thread finds it due first. So a thread whose core runs faster is not
-// held back by a slower one: it folds the next piece while its last waits for its turn.
+// them and in whatever order they finish. A thread hands in a block and goes on folding into
+// another; the block is written by whichever thread finds it due first. So a thread whose core runs
+// faster is not held back by a slower one: it folds the next piece while its last waits for its
+// turn.
+//
+// The blocks are the writer's, 2 * workers - 1 of them. A worker that hands in a block and takes
+// the next gets its own back first, at once when the block was due and written then, and before
+// any other worker may take it once written later: so of two per worker, one can always wait for
+// its turn, and the worker of the piece whose turn it is never waits for a block that a worker of
+// a later piece holds.
 class OrderedWriter
 {
 public:
@@ -31,24 +38,26 @@ public:
         std::exception_ptr failure;
     };
 
-    explicit OrderedWriter(ByteSink& out);
+    // Workers are numbered from 0. Blocks are blockBytes each, touched only as they are used.
+    OrderedWriter(ByteSink& out, std::size_t workers, std::size_t blockBytes);
 
-    // Hands in the next block of piece. data must stay unchanged until written is set, which
-    // await() waits for.
-    void hand(std::size_t piece, const char* data, std::size_t size, std::atomic<bool>& written);
+    // A block for worker to fill, once one is free, writing blocks that are due meanwhile; throws
+    // Stopped.
+    char* takeBlock(std::size_t worker);
+    // Hands in size bytes at the start of block as the next of piece, filled by worker, which then
+    // takes its next block.
+    void hand(std::size_t worker, std::size_t piece, char* block, std::size_t size);
     // The piece has no more blocks: the pieces after it may be written.
     void finish(std::size_t piece);
-    // Returns once written is set, writing blocks that are due meanwhile; throws Stopped.
-    void await(const std::atomic<bool>& written);
     // Ends every wait: a piece failed, so none after it may be written.
     void stop();
 
 private:
     struct Block
     {
-        const char* data;
+        char* data;
         std::size_t size;
-        std::atomic<bool>* written;
+        std::size_t worker;
     };
 
     struct Piece
@@ -59,17 +68,26 @@ private:
     };
 
     void writeDue(std::unique_lock<std::mutex>& lock);
+    // Where a written block goes: back to its worker if that has none, else to every worker.
+    void release(const Block& block);
 
     ByteSink& m_out;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    // Last freed first, so that blocks no worker needed stay untouched.
+    std::vector<char*> m_free;
+    // For each worker: whether it has handed in its block and taken none since, and its own block
+    // given back to it then.
+    std::vector<bool> m_wantsBlock;
+    std::vector<char*> m_returned;
     // The pieces handed in and not yet written whole, by number.
     std::map<std::size_t, Piece> m_pieces;
     // The piece written next.
     std::size_t m_turn = 0;
     // A thread is writing a block, without the lock.
     bool m_writing = false;
-    std::atomic<bool> m_stopped = false;
+    bool m_stopped = false;
 };
 
 } // namespace transformer

@@ -1,12 +1,12 @@
 #include "transformer/parallel/PieceConversion.h"
 
+#include "transformer/FoldingSink.h"
 #include "transformer/LineDecoder.h"
 #include "transformer/parallel/FilePieces.h"
 #include "transformer/parallel/OrderedWriter.h"
 #include "transformer/parallel/UsableCores.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -36,9 +36,13 @@ constexpr unsigned kMostThreads = 4;
 class PieceRun
 {
 public:
-    PieceRun(const InputFile& input, std::uint64_t firstLine, std::uint64_t size, ByteSink& out)
+    PieceRun(const InputFile& input,
+             std::uint64_t firstLine,
+             std::uint64_t size,
+             ByteSink& out,
+             unsigned threadCount)
         : pieces(input, firstLine, size, kPieceSize, kReadBlockSize)
-        , writer(out)
+        , writer(out, threadCount, FoldingSink::blockBytes(kPieceBlockSize))
     {}
 
     // Stops the run. Of several failures the earliest piece's is kept: the one a single thread
@@ -71,16 +75,19 @@ private:
     std::exception_ptr m_failure;
 };
 
-// What one thread converts pieces with: its own read block and folding sink, whose blocks it
-// hands to the writer. It may hand in one block and fold the next before that one is written.
-class PieceWorker final : public ByteSink
+// What one thread converts pieces with: its own read block and folding sink, which fills the
+// writer's blocks and hands them back to it. It may hand in one block and fold into the next
+// before that one is written.
+class PieceWorker final : public ByteSink, BlockSupply
 {
 public:
-    PieceWorker(const InputFile& input,
+    PieceWorker(std::size_t number,
+                const InputFile& input,
                 OrderedWriter& writer,
                 EightBitCodePage fallback,
                 const ConversionOptions& options)
-        : m_input(input)
+        : m_number(number)
+        , m_input(input)
         , m_writer(writer)
         , m_sink(*this,
                  fallback,
@@ -88,7 +95,8 @@ public:
                  options.lineEnd,
                  vectorLevel(),
                  options.fold,
-                 options.countsCharacters() ? &m_counts : nullptr)
+                 options.countsCharacters() ? &m_counts : nullptr,
+                 this)
     {}
 
     void convert(PieceRun& run)
@@ -100,7 +108,6 @@ public:
                 decodeLinePiece(source, m_sink, m_buffer, piece->endsInLine);
                 m_writer.finish(m_piece);
             }
-            m_writer.await(m_written);
         } catch (const OrderedWriter::Stopped&) {
         } catch (const OrderedWriter::WriteFailure& failure) {
             run.fail(failure.piece, failure.failure);
@@ -109,24 +116,31 @@ public:
         }
     }
 
-    // The sink fills the block before this one again once this returns.
-    void write(const char* data, std::size_t size) override
+    char* takeBlock() override
     {
-        m_writer.await(m_written);
-        m_writer.hand(m_piece, data, size, m_written);
+        m_block = m_writer.takeBlock(m_number);
+        return m_block;
+    }
+
+    // data is the start of the block the sink took last.
+    void write(const char*, std::size_t size) override
+    {
+        m_writer.hand(m_number, m_piece, m_block, size);
     }
 
     const CharacterCounts& counts() const { return m_counts; }
 
 private:
+    const std::size_t m_number;
     const InputFile& m_input;
     OrderedWriter& m_writer;
     ReadBuffer m_buffer;
     CharacterCounts m_counts;
+    // The block the sink fills. Declared before the sink, which takes its first block as it is
+    // made.
+    char* m_block = nullptr;
     FoldingSink m_sink;
     std::size_t m_piece = 0;
-    // Whether the last block handed in is written.
-    std::atomic<bool> m_written = true;
 };
 
 } // namespace
@@ -147,12 +161,10 @@ bool convertInPieces(const InputFile& input,
     if (!firstLine)
         return false;
 
-    PieceRun run(input, *firstLine, size, out);
-    // Every worker outlives every thread: a block is written from its worker's buffer, maybe by
-    // another thread.
+    PieceRun run(input, *firstLine, size, out, threadCount);
     std::vector<std::unique_ptr<PieceWorker>> workers;
     for (unsigned i = 0; i < threadCount; ++i)
-        workers.push_back(std::make_unique<PieceWorker>(input, run.writer, fallback, options));
+        workers.push_back(std::make_unique<PieceWorker>(i, input, run.writer, fallback, options));
     std::vector<std::thread> helpers;
     helpers.reserve(threadCount - 1);
     for (unsigned i = 1; i < threadCount; ++i) {

@@ -8,7 +8,8 @@
 #   each conversion option alone;
 # - quillstrip-fold on the same corpora: alone (goal: within 10 % of the transformer) and cut into
 #   16 MB pieces by GNU parallel on every core;
-# - peak resident memory (goal: under 8 MB whatever the file);
+# - peak resident memory as /usr/bin/time gives it and sampled exactly (goal: under 8 MB whatever
+#   the file);
 # - start-up: one run per small file (1-4 KB) over 2,000 files (goal: at least 1,500 files/s);
 # - a 2 GB file that is one single line, under `ulimit -v 262144`, beside 2 GB of the same text in
 #   short lines (goal: no slower); both read through a pipe, so they need no disk space; set
@@ -54,6 +55,26 @@ run_transformer() { "$program" "$1" "$work/out.txt"; }
 run_cat() { cat "$1" >"$work/copy.txt"; }
 run_iconv() { iconv -f UTF-8 -t ASCII//TRANSLIT "$1" >"$work/iconv.txt" 2>/dev/null || true; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+# The same peak read exactly: /usr/bin/time reports the kernel's per-CPU batched counters, up to
+# some 250 KB off for a run on two cores; this reads smaps_rollup, a walk of the page tables, every
+# 0.2 ms while the command runs.
+sampled_peak_kb() {
+    python3 - "$@" <<'SAMPLER'
+import subprocess, sys, time
+process = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL)
+peak = 0
+while process.poll() is None:
+    try:
+        with open(f'/proc/{process.pid}/smaps_rollup') as rollup:
+            for line in rollup:
+                if line.startswith('Rss:'):
+                    peak = max(peak, int(line.split()[1]))
+    except (OSError, ValueError):
+        pass
+    time.sleep(0.0002)
+print(peak)
+SAMPLER
+}
 run_transformer_only() { "$program" "$1" /dev/null; }
 reference=${QUILLSTRIP_BENCH_REFERENCE:-}
 compared=0
@@ -143,12 +164,13 @@ for kind in ascii accents; do
     c=$(best_ms run_cat "$file")
     i=$(best_ms run_iconv "$file")
     rss=$(peak_kb "$program" "$file" "$work/out.txt")
+    sampled_rss=$(sampled_peak_kb "$program" "$file" "$work/out.txt")
     iconv_rss=$(peak_kb iconv -f UTF-8 -t ASCII//TRANSLIT "$file")
     mb=$((size / 1000000))
     echo "$kind corpus ($mb MB): transformer $((mb * 1000 / t)) MB/s, cat $((mb * 1000 / c)) MB/s," \
         "iconv $((mb * 1000 / i)) MB/s"
     awk -v t="$t" -v c="$c" -v i="$i" 'BEGIN { printf "  transformer/cat %.2f, transformer/iconv %.2f\n", c / t, i / t }'
-    echo "  peak RSS: transformer $rss KB, iconv $iconv_rss KB"
+    echo "  peak RSS: transformer $rss KB (sampled exactly: $sampled_rss KB), iconv $iconv_rss KB"
     report_time_spent "$file" "$t"
     report_fold "$file" "$t" "$mb"
     report_options "$file" "$mb"

@@ -7,8 +7,7 @@ namespace transformer {
 
 OrderedWriter::OrderedWriter(ByteSink& out, std::size_t workers, std::size_t blockBytes)
     : m_out(out)
-    , m_wantsBlock(workers, false)
-    , m_returned(workers, nullptr)
+    , m_workers(workers)
 {
     for (std::size_t i = 0; i + 1 < 2 * std::max<std::size_t>(workers, 1); ++i) {
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
@@ -23,13 +22,14 @@ char* OrderedWriter::takeBlock(std::size_t worker)
         writeDue(lock);
         if (m_stopped)
             throw Stopped{};
-        char* block = std::exchange(m_returned[worker], nullptr);
+        Worker& taker = m_workers[worker];
+        char* block = std::exchange(taker.returned, nullptr);
         if (block == nullptr && !m_free.empty()) {
             block = m_free.back();
             m_free.pop_back();
         }
         if (block != nullptr) {
-            m_wantsBlock[worker] = false;
+            taker.handedIn = false;
             return block;
         }
         m_changed.wait(lock);
@@ -40,7 +40,7 @@ void OrderedWriter::hand(std::size_t worker, std::size_t piece, char* block, std
 {
     std::unique_lock lock(m_mutex);
     m_pieces[piece].blocks.push_back({block, size, worker});
-    m_wantsBlock[worker] = true;
+    m_workers[worker].handedIn = true;
     writeDue(lock);
 }
 
@@ -98,8 +98,9 @@ void OrderedWriter::writeDue(std::unique_lock<std::mutex>& lock)
 
 void OrderedWriter::release(const Block& block)
 {
-    if (m_wantsBlock[block.worker] && m_returned[block.worker] == nullptr)
-        m_returned[block.worker] = block.data;
+    Worker& owner = m_workers[block.worker];
+    if (owner.handedIn && owner.returned == nullptr)
+        owner.returned = block.data;
     else
         m_free.push_back(block.data);
 }

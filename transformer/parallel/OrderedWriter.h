@@ -67,6 +67,15 @@ private:
         bool finished = false;
     };
 
+    // Each worker, by number, between handing in a block and taking the next.
+    struct Worker
+    {
+        // It has handed in its block and taken none since.
+        bool handedIn = false;
+        // Its own block, written and given back to it then.
+        char* returned = nullptr;
+    };
+
     void writeDue(std::unique_lock<std::mutex>& lock);
     // Where a written block goes: back to its worker if that has none, else to every worker.
     void release(const Block& block);
@@ -77,10 +86,7 @@ private:
     std::condition_variable m_changed;
     // Last freed first, so that blocks no worker needed stay untouched.
     std::vector<char*> m_free;
-    // For each worker: whether it has handed in its block and taken none since, and its own block
-    // given back to it then.
-    std::vector<bool> m_wantsBlock;
-    std::vector<char*> m_returned;
+    std::vector<Worker> m_workers;
     // The pieces handed in and not yet written whole, by number.
     std::map<std::size_t, Piece> m_pieces;
     // The piece written next.

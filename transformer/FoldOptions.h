@@ -59,6 +59,14 @@ public:
     // True when the last character spelled was kept as it is, not as a mark that follows one.
     bool keptLast() const { return m_keptLast; }
 
+    // ASCII, spelled as itself under every option, was written without asking: a mark after it
+    // belongs to no kept character.
+    void passedAscii()
+    {
+        m_afterKept = false;
+        m_keptLast = false;
+    }
+
 private:
     FoldOptions m_options;
     bool m_afterKept = false;

@@ -217,8 +217,13 @@ void FoldingSink::foldLineAsEightBit(FoldRun& run)
 void FoldingSink::eightBit(std::string_view bytes)
 {
     if (m_speller) {
-        for (const char byte : bytes)
-            codePoint(eightBitCharacter(m_fallback, static_cast<unsigned char>(byte)));
+        while (!bytes.empty()) {
+            bytes.remove_prefix(putAsciiRun(bytes));
+            if (bytes.empty())
+                break;
+            codePoint(eightBitCharacter(m_fallback, static_cast<unsigned char>(bytes.front())));
+            bytes.remove_prefix(1);
+        }
         return;
     }
     settleTitleCapital(!bytes.empty() && eightBitSpelledSmallFirst(bytes[0]));
@@ -267,8 +272,29 @@ void FoldingSink::spellEach(std::string_view utf8Text)
 {
     auto p = reinterpret_cast<const unsigned char*>(utf8Text.data());
     const auto end = p + utf8Text.size();
-    while (p < end)
-        codePoint(*p < 0x80 ? *p++ : utf8::decodeMultiByte(p, end));
+    while (p < end) {
+        p += putAsciiRun({reinterpret_cast<const char*>(p), std::size_t(end - p)});
+        if (p < end)
+            codePoint(utf8::decodeMultiByte(p, end));
+    }
+}
+
+std::size_t FoldingSink::putAsciiRun(std::string_view text)
+{
+    std::string_view run(text.data(), utf8::skipAscii(text.data(), text.data() + text.size()));
+    if (run.empty())
+        return 0;
+    settleTitleCapital(isSmallLetter(static_cast<unsigned char>(run.front())));
+    m_speller->passedAscii();
+    const std::size_t length = run.size();
+    while (!run.empty()) {
+        reserveEntry();
+        const std::size_t count = std::min(run.size(), m_capacity + 1 - m_used);
+        std::memcpy(m_buffer + m_used, run.data(), count);
+        m_used += count;
+        run.remove_prefix(count);
+    }
+    return length;
 }
 
 void FoldingSink::putSpelling(const FoldEntry& entry)

@@ -36,7 +36,8 @@ protected:
 };
 
 // Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
-// other than the default spell character by character, past the vector kernels. Counting into
+// other than the default spell character by character, past the vector kernels, but for runs of
+// ASCII, which every option spells as itself. Counting into
 // counts, and kept line ends, fold each line alone; a line whose spelling holds a "?" is then read
 // once more to count.
 class FoldingSink final : public TextSink
@@ -83,6 +84,8 @@ private:
     // One character's spelling, its case decided by the next one's when it is a capital.
     void putSpelling(const FoldEntry& entry);
     void spellEach(std::string_view utf8Text);
+    // Writes the ASCII that text starts with, as it is, and returns its length.
+    std::size_t putAsciiRun(std::string_view text);
     void count(char32_t c, const FoldEntry& spelling);
     // Counts what in text that the kernels folded had no plain form.
     void countEach(std::string_view utf8Text);

@@ -96,6 +96,14 @@ TEST(FoldOptions, EightBitTextTakesTheLanguageToo)
               "Aepfel AEPFEL\r\n");
 }
 
+// ASCII, spelled as itself under every option, is copied in runs, here longer than a block.
+TEST(FoldOptions, LongAsciiRunsPassWhole)
+{
+    const std::string run(600'000, 'x');
+    EXPECT_EQ(fold("Ä" + run + "Ä" + run, {Language::German, ScriptMode::Keep}),
+              "Ae" + run + "Ae" + run + "\r\n");
+}
+
 // A language without rules of its own spells every character as the folding table does.
 TEST(FoldOptions, ALanguageWithoutRulesIsTheTableItself)
 {

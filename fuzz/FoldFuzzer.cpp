@@ -1,8 +1,10 @@
 // libFuzzer target over the decoder and the folding: whatever the bytes, and whatever the block
 // sizes, decoding gives valid UTF-8, folding gives ASCII lines each ended by CR LF, the number of
-// lines does not depend on the block sizes, and every vector level folds byte for byte alike, also
-// over a text long enough for the widest level's window fold.
+// lines does not depend on the block sizes or the options, every vector level folds byte for byte
+// alike, also over a text long enough for the widest level's window fold, and a language and a
+// script mode give ASCII lines too, or valid UTF-8 where other scripts are kept.
 #include "transformer/ByteSink.h"
+#include "transformer/FoldOptions.h"
 #include "transformer/Folding.h"
 #include "transformer/FoldingSink.h"
 #include "transformer/LineDecoder.h"
@@ -73,6 +75,35 @@ std::size_t foldAtEveryLevel(std::string_view input,
     return checkAsciiLines(portable);
 }
 
+// Folds input under options other than the default, aborting unless the output is ASCII lines
+// (valid UTF-8 lines ended by CR LF where other scripts are kept); returns the number of lines.
+std::size_t foldWithOptions(std::string_view input,
+                            transformer::EightBitCodePage page,
+                            std::size_t readBlock,
+                            std::size_t writeBlock,
+                            std::uint8_t choice)
+{
+    const transformer::FoldOptions options{static_cast<transformer::Language>(choice % 8),
+                                           static_cast<transformer::ScriptMode>(choice / 8 % 3)};
+    transformer::MemorySource source(input);
+    StringSink out;
+    {
+        transformer::FoldingSink sink(
+            out, page, writeBlock, transformer::LineEnd::CrLf, transformer::vectorLevel(), options);
+        transformer::decodeLines(source, sink, readBlock);
+    }
+    if (options.scripts != transformer::ScriptMode::Keep)
+        return checkAsciiLines(out.text);
+    std::string ascii = out.text;
+    for (char& byte : ascii) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            byte = '?';
+    }
+    if (!transformer::utf8::isValid(out.text))
+        std::abort();
+    return checkAsciiLines(ascii);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -93,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lines = checkAsciiLines(folded);
 
     if (foldAtEveryLevel(input, page, readBlock, writeBlock) != lines)
+        std::abort();
+    if (foldWithOptions(input, page, readBlock, writeBlock, data[1] ^ data[0]) != lines)
         std::abort();
     // The widest level folds whole windows only in texts of some 16 KB or more: the input again
     // and again, in blocks of the program's own size.

@@ -47,7 +47,7 @@ std::optional<Language> languageByCode(std::string_view code)
     return std::nullopt;
 }
 
-FoldEntry OptionSpeller::spell(char32_t c)
+const FoldEntry& OptionSpeller::spell(char32_t c)
 {
     const std::span<const LanguageRule> rules =
         kLanguageRules[static_cast<int>(m_options.language)];
@@ -63,7 +63,10 @@ FoldEntry OptionSpeller::spell(char32_t c)
     const bool nothing = folded.length == 0 && c >= 0x80;
     m_afterKept = nothing ? m_afterKept : isKept(c);
     m_keptLast = m_afterKept && !nothing;
-    return m_afterKept ? ownUtf8(c) : folded;
+    if (!m_afterKept)
+        return folded;
+    m_kept = ownUtf8(c);
+    return m_kept;
 }
 
 } // namespace transformer

@@ -53,8 +53,9 @@ public:
         : m_options(options)
     {}
 
-    // The spelling of c, which must not be above U+10FFFF: a kept character as its own UTF-8.
-    FoldEntry spell(char32_t c);
+    // The spelling of c, which must not be above U+10FFFF: a kept character as its own UTF-8,
+    // held until the next call.
+    const FoldEntry& spell(char32_t c);
 
     // True when the last character spelled was kept as it is, not as a mark that follows one.
     bool keptLast() const { return m_keptLast; }
@@ -71,6 +72,7 @@ private:
     FoldOptions m_options;
     bool m_afterKept = false;
     bool m_keptLast = false;
+    FoldEntry m_kept{};
 };
 
 // The generated data (tools/generate_folding_table.py).

@@ -77,7 +77,8 @@ bool FoldingSink::tryUtf8(std::string_view text)
     const auto begin = reinterpret_cast<const unsigned char*>(text.data());
     const auto end = begin + text.size();
     if (m_speller) {
-        if (!utf8::isValid(text))
+        // The text holds no line end, so the first stop is at the end or at a malformed byte.
+        if (m_kernels.skipValid(begin, end) != end)
             return false;
         spellEach(text);
         return true;
@@ -281,20 +282,23 @@ void FoldingSink::spellEach(std::string_view utf8Text)
 
 std::size_t FoldingSink::putAsciiRun(std::string_view text)
 {
-    std::string_view run(text.data(), utf8::skipAscii(text.data(), text.data() + text.size()));
-    if (run.empty())
+    const char* p = text.data();
+    const char* const runEnd = utf8::skipAscii(p, p + text.size());
+    if (p == runEnd)
         return 0;
-    settleTitleCapital(isSmallLetter(static_cast<unsigned char>(run.front())));
+    settleTitleCapital(isSmallLetter(static_cast<unsigned char>(*p)));
     m_speller->passedAscii();
-    const std::size_t length = run.size();
-    while (!run.empty()) {
+    while (p < runEnd) {
         reserveEntry();
-        const std::size_t count = std::min(run.size(), m_capacity + 1 - m_used);
-        std::memcpy(m_buffer + m_used, run.data(), count);
+        const std::size_t count = std::min<std::size_t>(runEnd - p, m_capacity + 1 - m_used);
+        // Runs are mostly short: copied 16 bytes at a time, into the block's slack and from the
+        // padding after the text.
+        for (std::size_t i = 0; i < count; i += kAsciiStep)
+            std::memcpy(m_buffer + m_used + i, p + i, kAsciiStep);
         m_used += count;
-        run.remove_prefix(count);
+        p += count;
     }
-    return length;
+    return runEnd - text.data();
 }
 
 void FoldingSink::putSpelling(const FoldEntry& entry)

@@ -74,6 +74,8 @@ private:
     static constexpr std::size_t kSlack = kFoldSlack;
     static_assert(sizeof(FoldEntry) <= kSlack);
     static_assert(kTextPadding >= kKernelBlock);
+    static constexpr std::size_t kAsciiStep = 16;
+    static_assert(kSlack >= kAsciiStep && kTextPadding >= kAsciiStep);
 
     FoldRun startRun(std::string_view text);
     bool makeRoom(FoldRun& run, const unsigned char*& validThrough);

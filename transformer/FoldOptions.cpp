@@ -1,5 +1,6 @@
 #include "transformer/FoldOptions.h"
 
+#include "transformer/TitleCase.h"
 #include "transformer/Utf8.h"
 
 #include <algorithm>
@@ -49,24 +50,45 @@ std::optional<Language> languageByCode(std::string_view code)
 
 const FoldEntry& OptionSpeller::spell(char32_t c)
 {
+    const LanguageRule* const rule = ruleFor(c);
+    const FoldEntry& spelling = folded(c, rule);
+    m_keptLast = false;
+    if (m_options.scripts != ScriptMode::Keep || rule != nullptr)
+        return spelling;
+    // A mark or format character (spelled as nothing) belongs to the character before it.
+    const bool nothing = spelling.length == 0 && c >= 0x80;
+    m_afterKept = nothing ? m_afterKept : isKept(c);
+    m_keptLast = m_afterKept && !nothing;
+    if (!m_afterKept)
+        return spelling;
+    m_kept = ownUtf8(c);
+    return m_kept;
+}
+
+bool OptionSpeller::spellsSmallFirst(char32_t c) const
+{
+    const LanguageRule* const rule = ruleFor(c);
+    // A kept character is written as it is, and a mark is spelled as nothing or kept with the
+    // character before it: neither starts with a small ASCII letter.
+    if (m_options.scripts == ScriptMode::Keep && rule == nullptr && isKept(c))
+        return false;
+    return startsWithSmallLetter(folded(c, rule));
+}
+
+const FoldEntry& OptionSpeller::folded(char32_t c, const LanguageRule* rule) const
+{
+    return rule != nullptr                                  ? rule->entry
+           : m_options.scripts == ScriptMode::Transliterate ? scriptFoldEntry(c)
+                                                            : foldEntry(c);
+}
+
+const LanguageRule* OptionSpeller::ruleFor(char32_t c) const
+{
     const std::span<const LanguageRule> rules =
         kLanguageRules[static_cast<int>(m_options.language)];
     const auto rule = std::find_if(
         rules.begin(), rules.end(), [c](const LanguageRule& r) { return r.character == c; });
-    const FoldEntry& folded = rule != rules.end()                              ? rule->entry
-                              : m_options.scripts == ScriptMode::Transliterate ? scriptFoldEntry(c)
-                                                                               : foldEntry(c);
-    m_keptLast = false;
-    if (m_options.scripts != ScriptMode::Keep || rule != rules.end())
-        return folded;
-    // A mark or format character (spelled as nothing) belongs to the character before it.
-    const bool nothing = folded.length == 0 && c >= 0x80;
-    m_afterKept = nothing ? m_afterKept : isKept(c);
-    m_keptLast = m_afterKept && !nothing;
-    if (!m_afterKept)
-        return folded;
-    m_kept = ownUtf8(c);
-    return m_kept;
+    return rule != rules.end() ? &*rule : nullptr;
 }
 
 } // namespace transformer

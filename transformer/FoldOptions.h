@@ -44,6 +44,13 @@ struct FoldOptions
 // The language of a code such as "de" or "nb", or "none"; nullopt for any other.
 std::optional<Language> languageByCode(std::string_view code);
 
+// A language's own spelling of one of its letters.
+struct LanguageRule
+{
+    char32_t character;
+    FoldEntry entry;
+};
+
 // Spells characters under options one after another: in keep mode a combining mark or an invisible
 // format character after a kept character is kept too, so the speller remembers the last one.
 class OptionSpeller
@@ -68,7 +75,14 @@ public:
         m_keptLast = false;
     }
 
+    // Whether c's spelling would start with a small letter; the speller is left as it is.
+    bool spellsSmallFirst(char32_t c) const;
+
 private:
+    const LanguageRule* ruleFor(char32_t c) const;
+    // c's spelling but for keep mode's own: its language's, the other scripts' or the table's.
+    const FoldEntry& folded(char32_t c, const LanguageRule* rule) const;
+
     FoldOptions m_options;
     bool m_afterKept = false;
     bool m_keptLast = false;
@@ -76,12 +90,6 @@ private:
 };
 
 // The generated data (tools/generate_folding_table.py).
-struct LanguageRule
-{
-    char32_t character;
-    FoldEntry entry;
-};
-
 struct LanguageCode
 {
     const char* code;

@@ -44,8 +44,16 @@ FoldingSink::~FoldingSink()
     m_out.wait();
 }
 
+// A capital that waits for the next character stays behind, to be written with what follows.
 void FoldingSink::flush()
 {
+    FoldEntry capital{};
+    if (m_titleCapital) {
+        capital.length = static_cast<std::uint8_t>(m_used - *m_titleCapital);
+        std::memcpy(capital.text, m_buffer + *m_titleCapital, capital.length);
+        m_used = *m_titleCapital;
+        m_titleCapital = 0;
+    }
     if (m_used > 0) {
         ++m_flushes;
         m_out.write(m_buffer, m_used);
@@ -55,6 +63,8 @@ void FoldingSink::flush()
             m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
     }
     m_used = 0;
+    if (m_titleCapital)
+        put(capital);
 }
 
 void FoldingSink::reserveEntry()
@@ -314,6 +324,9 @@ void FoldingSink::putSpelling(const FoldEntry& entry)
 void FoldingSink::lineBreak(LineBreak kind)
 {
     m_titleCapital.reset();
+    // A line end is ASCII too: a mark that starts the next line belongs to no kept character.
+    if (m_speller)
+        m_speller->passedAscii();
     reserveEntry();
     if (m_keepLineEnds) {
         const char* const ends[] = {"\r\n", "\r", "\n"};
@@ -331,10 +344,29 @@ void FoldingSink::inputPaused()
     flush();
 }
 
+void FoldingSink::lineGoesOn(std::string_view next)
+{
+    const auto begin = reinterpret_cast<const unsigned char*>(next.data());
+    const auto end = begin + next.size();
+    if (!m_speller || next.empty()) {
+        settleTitleCapital(spelledSmallFirst(begin, end));
+        return;
+    }
+    // Spelled as the next part will be: its first character as UTF-8 where it is well-formed,
+    // else its first byte in the fallback code page.
+    auto p = begin;
+    char32_t c = *p < 0x80 ? *p : utf8::decodeMultiByte(p, end);
+    if (c == utf8::kInvalid)
+        c = eightBitCharacter(m_fallback, *begin);
+    settleTitleCapital(m_speller->spellsSmallFirst(c));
+}
+
 void FoldingSink::finish(bool lastLineOpen)
 {
     if (lastLineOpen && !m_keepLineEnds)
         lineBreak(LineBreak::CrLf);
+    // Nothing follows a capital that still waits.
+    m_titleCapital.reset();
     flush();
 }
 

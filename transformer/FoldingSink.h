@@ -37,9 +37,8 @@ protected:
 
 // Folds decoded text to ASCII and writes it in large blocks, every line ended by lineEnd. Options
 // other than the default spell character by character, past the vector kernels, but for runs of
-// ASCII, which every option spells as itself. Counting into
-// counts, and kept line ends, fold each line alone; a line whose spelling holds a "?" is then read
-// once more to count.
+// ASCII, which every option spells as itself. Counting into counts, and kept line ends, fold each
+// line alone; a line whose spelling holds a "?" is then read once more to count.
 class FoldingSink final : public TextSink
 {
 public:
@@ -67,6 +66,7 @@ public:
     void codePoint(char32_t character) override;
     void lineBreak(LineBreak kind) override;
     void inputPaused() override;
+    void lineGoesOn(std::string_view next) override;
     void finish(bool lastLineOpen) override;
 
 private:

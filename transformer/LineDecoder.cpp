@@ -106,17 +106,17 @@ public:
         do
             refill();
         while (!m_eof && m_end < m_capacity && mayGrowIntoMark({m_buffer, m_end}));
-        decode(takeByteOrderMark(), false);
+        decode(takeByteOrderMark());
     }
 
-    void runPiece(bool endsInLine)
+    void runPiece(std::optional<std::string_view> lineGoesOnWith)
     {
         refill();
-        decode(Encoding::Unmarked, endsInLine);
+        decode(Encoding::Unmarked, lineGoesOnWith);
     }
 
 private:
-    void decode(Encoding encoding, bool endsInLine)
+    void decode(Encoding encoding, std::optional<std::string_view> lineGoesOnWith = std::nullopt)
     {
         switch (encoding) {
         case Encoding::Unmarked:
@@ -139,7 +139,9 @@ private:
         }
         if (m_pendingCr)
             endLine(LineBreak::Cr);
-        m_sink.finish(m_lineOpen && !endsInLine);
+        if (lineGoesOnWith)
+            m_sink.lineGoesOn(*lineGoesOnWith);
+        m_sink.finish(m_lineOpen && !lineGoesOnWith);
     }
 
     // Moves what is left to the front and reads until the buffer is full or the input ends, or,
@@ -355,9 +357,12 @@ std::optional<std::size_t> firstLineOfBytewiseText(std::string_view firstBytes)
     return mark->bytes.size();
 }
 
-void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer, bool endsInLine)
+void decodeLinePiece(ByteSource& source,
+                     TextSink& sink,
+                     ReadBuffer& buffer,
+                     std::optional<std::string_view> lineGoesOnWith)
 {
-    Decoder(source, sink, buffer).runPiece(endsInLine);
+    Decoder(source, sink, buffer).runPiece(lineGoesOnWith);
 }
 
 } // namespace transformer

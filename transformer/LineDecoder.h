@@ -43,7 +43,11 @@ std::optional<std::size_t> firstLineOfBytewiseText(std::string_view firstBytes);
 
 // Decodes a piece of such a text as decodeLines decodes it within the whole text, when the piece
 // starts and, unless it is the text's last, ends where a line starts or where decodeLines cuts a
-// line longer than the buffer; endsInLine tells the latter end, where the line goes on.
-void decodeLinePiece(ByteSource& source, TextSink& sink, ReadBuffer& buffer, bool endsInLine);
+// line longer than the buffer. At the latter end the line goes on with lineGoesOnWith, the bytes
+// after the piece (up to four); at any other it is nullopt.
+void decodeLinePiece(ByteSource& source,
+                     TextSink& sink,
+                     ReadBuffer& buffer,
+                     std::optional<std::string_view> lineGoesOnWith);
 
 } // namespace transformer

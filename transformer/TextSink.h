@@ -41,6 +41,10 @@ public:
     // The input has nothing more for the moment: a sink that holds output back writes it now.
     virtual void inputPaused() {}
 
+    // The text ends inside a line that goes on, past this sink, with the bytes next (its next
+    // character at least): what waits for that character is decided now.
+    virtual void lineGoesOn(std::string_view /*next*/) {}
+
     // The end of the text; lastLineOpen tells that the last line had no line break.
     virtual void finish(bool lastLineOpen) = 0;
 };

@@ -4,6 +4,7 @@
 #include "transformer/LineDecoder.h"
 #include "transformer/MemorySource.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -268,4 +269,40 @@ TEST(FoldText, LeadByteAtTheEndIsNotCompletedByStaleBufferBytes)
 {
     const std::string input = "\xC3\xA9\n\xC3\xA9\n\xC3";
     EXPECT_EQ(foldInBlocks(input, 4, transformer::kReadBlockSize), "e\r\ne\r\nA\r\n");
+}
+
+// A line that arrives in parts: a capital spelled with two letters at the end of what has come
+// waits, through the pause, for the letter after it ("Æ|gir" as "Aegir"), under options too.
+TEST(FoldText, ACapitalBeforeAPauseWaitsForTheNextLetter)
+{
+    const auto padded = [](std::string text) { return text + std::string(64, '\0'); };
+
+    const struct
+    {
+        transformer::FoldOptions options;
+        const char* capital;
+        const char* expected;
+    } cases[] = {{{}, "x\xC3\x86", "xAegir\r\n"},
+                 {{transformer::Language::German}, "x\xC3\x84", "xAegir\r\n"}};
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        LateReadingSink out;
+        transformer::FoldingSink sink(out,
+                                      EightBitCodePage::Windows1252,
+                                      64,
+                                      transformer::LineEnd::CrLf,
+                                      transformer::vectorLevel(),
+                                      c.options);
+        const std::string first = padded(c.capital);
+        ASSERT_TRUE(sink.tryUtf8({first.data(), std::strlen(c.capital)}));
+        sink.inputPaused();
+        out.wait();
+        EXPECT_EQ(out.text, "x");
+        const std::string rest = padded("gir");
+        ASSERT_TRUE(sink.tryUtf8({rest.data(), 3}));
+        sink.finish(true);
+        out.wait();
+        EXPECT_EQ(out.text, c.expected);
+    }
 }

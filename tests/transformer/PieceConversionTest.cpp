@@ -96,7 +96,8 @@ TEST_F(PieceTest, PiecesAreCutAtTheFirstLineStartAfterEachPieceSize)
 }
 
 // Piece by piece, with small read blocks so that long lines are decided block by block too, the
-// pieces convert to what the whole text converts to.
+// pieces convert to what the whole text converts to, a capital cut off from the small letter
+// after it ("Æ|g") included.
 TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
 {
     std::mt19937 random(20261214);
@@ -105,6 +106,8 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
                                     "\n",
                                     "\r\n",
                                     "\xC3\xA9",
+                                    "\xC3\x86g",
+                                    "\xC3\x86",
                                     "\xE9",
                                     "\xE2\x85\x93",
                                     "\xC3",
@@ -135,7 +138,10 @@ TEST_F(PieceTest, PiecesDecodeAsTheWholeText)
             transformer::FoldingSink sink(out, transformer::EightBitCodePage::Windows1252, 64);
             while (const std::optional<FilePiece> piece = pieces.next()) {
                 transformer::PieceSource source(file, *piece);
-                transformer::decodeLinePiece(source, sink, buffer, piece->endsInLine);
+                const std::optional<std::string_view> next =
+                    piece->endsInLine ? std::optional(std::string_view(text).substr(piece->end, 4))
+                                      : std::nullopt;
+                transformer::decodeLinePiece(source, sink, buffer, next);
             }
             ASSERT_EQ(out.text, expected.text);
         }
@@ -181,8 +187,10 @@ namespace {
 
 // Some megabytes of lines of every kind the reading rule tells apart: ASCII, UTF-8 of every
 // length, lines that are not UTF-8, each ended by CR LF, CR or LF; a line longer than a read block
-// with a stray byte in the middle, and near the end a line of several blocks of accented text with
-// a stray byte, which pieces cut inside.
+// with a stray byte in the middle, lines longer than a piece and a block of words that start with a
+// capital spelled with two letters, of which pieces cut one after "Æ" and one after "Œ" before
+// "中" (spelled in small letters when other scripts are transliterated), and near the end a line of
+// several blocks of accented text with a stray byte, which pieces cut inside.
 std::string mixedText(const std::string& start, const std::string& end)
 {
     const std::string words[] = {"plain words ",
@@ -203,6 +211,14 @@ std::string mixedText(const std::string& start, const std::string& end)
     };
     addLines(1'500'000);
     text += std::string(150'000, 'x') + "\xE9" + std::string(200'000, 'y') + "\n";
+    for (const char* word : {"\xC3\x86gir ", "\xC5\x92\xE4\xB8\xAD "}) {
+        for (std::size_t shift = 0; shift < 6; ++shift) {
+            text += std::string(shift, 'x');
+            for (std::size_t n = 0; n < 70'000; ++n)
+                text += word;
+            text += "\n";
+        }
+    }
     addLines(3'000'000);
     for (std::size_t n = 0; n < 60'000; ++n)
         text += n == 30'000 ? "\xE9" : "Pok\xC3\xA9mon \xE2\x85\x93 ";
@@ -262,6 +278,38 @@ TEST_F(PieceTest, PiecesKeepLineEndsAndCountAsOneThreadDoes)
         EXPECT_TRUE(out.text == expected.text);
         EXPECT_GT(expectedCounts.total(), 0u);
         EXPECT_EQ(report.characters.byFrequency(), expectedCounts.byFrequency());
+    }
+}
+
+// A language and the other script modes spell each piece as one thread spells the whole text, a
+// capital that ends a piece inside a line included.
+TEST_F(PieceTest, PiecesSpellUnderOptionsAsOneThreadDoes)
+{
+    if (!usesSeveralCores())
+        GTEST_SKIP() << "one thread: the file is converted on one thread";
+    const std::string text = mixedText("", "\r\n");
+    const InputFile file(fileOf(text).c_str());
+    for (const transformer::FoldOptions fold :
+         {transformer::FoldOptions{transformer::Language::German,
+                                   transformer::ScriptMode::Transliterate},
+          transformer::FoldOptions{transformer::Language::None, transformer::ScriptMode::Keep}}) {
+        SCOPED_TRACE(static_cast<int>(fold.scripts));
+        FailingSink expected;
+        {
+            transformer::MemorySource source(text);
+            transformer::FoldingSink sink(expected,
+                                          transformer::EightBitCodePage::Windows1252,
+                                          64 * 1024,
+                                          transformer::LineEnd::CrLf,
+                                          transformer::vectorLevel(),
+                                          fold);
+            transformer::decodeLines(source, sink);
+        }
+        transformer::ConversionOptions options;
+        options.fold = fold;
+        FailingSink out;
+        ASSERT_TRUE(inPieces(file, out, options));
+        EXPECT_TRUE(out.text == expected.text);
     }
 }
 

@@ -105,7 +105,7 @@ public:
             while (const std::optional<FilePiece> piece = run.pieces.next()) {
                 m_piece = piece->number;
                 PieceSource source(m_input, *piece);
-                decodeLinePiece(source, m_sink, m_buffer, piece->endsInLine);
+                decodeLinePiece(source, m_sink, m_buffer, lineGoesOnWith(*piece));
                 m_writer.finish(m_piece);
             }
         } catch (const OrderedWriter::Stopped&) {
@@ -114,6 +114,15 @@ public:
         } catch (...) {
             run.fail(m_piece, std::current_exception());
         }
+    }
+
+    // The first bytes of the next piece, when this one ends inside a line: a capital at its end
+    // takes its case from them.
+    std::optional<std::string_view> lineGoesOnWith(const FilePiece& piece)
+    {
+        if (!piece.endsInLine)
+            return std::nullopt;
+        return std::string_view(m_next, m_input.readAt(m_next, sizeof m_next, piece.end));
     }
 
     char* takeBlock() override
@@ -135,6 +144,7 @@ private:
     const InputFile& m_input;
     OrderedWriter& m_writer;
     ReadBuffer m_buffer;
+    char m_next[4];
     CharacterCounts m_counts;
     // The block the sink fills. Declared before the sink, which takes its first block as it is
     // made.

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -381,6 +382,10 @@ void listScale()
     engine::SystemProcessRunner runner;
     batchwin::Form2 window(ui, settings, runner, QString());
     window.show();
+    // The window's first paint is not the list's: it is done before the timing starts.
+    while (!window.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.repaint();
     QApplication::processEvents();
     batchwin::FileList& list = window.fileList();
     for (const int count : {25000, 50000, 100000}) {

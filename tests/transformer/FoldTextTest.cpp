@@ -286,7 +286,7 @@ TEST(FoldText, ACapitalBeforeAPauseWaitsForTheNextLetter)
                  {{transformer::Language::German}, "x\xC3\x84", "xAegir\r\n"}};
 
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(static_cast<int>(c.options.language));
         LateReadingSink out;
         transformer::FoldingSink sink(out,
                                       EightBitCodePage::Windows1252,

@@ -52,7 +52,6 @@ void FoldingSink::flush()
         capital.length = static_cast<std::uint8_t>(m_used - *m_titleCapital);
         std::memcpy(capital.text, m_buffer + *m_titleCapital, capital.length);
         m_used = *m_titleCapital;
-        m_titleCapital = 0;
     }
     if (m_used > 0) {
         ++m_flushes;
@@ -63,8 +62,10 @@ void FoldingSink::flush()
             m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
     }
     m_used = 0;
-    if (m_titleCapital)
+    if (m_titleCapital) {
+        m_titleCapital = 0;
         put(capital);
+    }
 }
 
 void FoldingSink::reserveEntry()
